@@ -18,6 +18,9 @@ CComboBox2::CComboBox2(QWidget* parent) : QComboBox(parent) {
     m_filterList->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_filterList->setCaseSensitivity(Qt::CaseInsensitive);
     lineEdit()->setCompleter(m_filterList);
+    // A dropped folder belongs to the window's drop rules, never into the text as it is.
+    setAcceptDrops(false);
+    lineEdit()->setAcceptDrops(false);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CComboBox2::OnTextEdited);
     connect(m_filterList, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& text) { emit historyPicked(text); });

@@ -1,6 +1,7 @@
 #include "CMyGridCtrl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -24,11 +25,18 @@ protected:
 
 CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->hide();
-    horizontalHeader()->hide(); // the header is the grid's own fixed row 0
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);
     m_listDelegate = itemDelegate();
+    // A header click sorts; the table's own column selection from its header would clear the ticks.
+    QHeaderView* header = horizontalHeader();
+    disconnect(header, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(header, &QHeaderView::sectionEntered, this, nullptr);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionClicked, this, &CMyGridCtrl::OnHeaderClicked);
 }
 
 void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode) {
@@ -39,11 +47,15 @@ void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode)
     m_listMode = listMode;
     m_sortColumn = -1;
     m_sortAscending = true;
+    for (int r = 0; r < std::min(rows, fixedRows); ++r)
+        setRowHidden(r, true); // drawn by the header, which stays in place
+    horizontalHeader()->setVisible(fixedRows > 0);
     // Selected cells: black text on 0xE3E3C7; the grid white; 8 pixels of margin in every cell.
     setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; }"
-                                 "QTableWidget::item { padding: 0px %1px; }"
-                                 "QTableWidget::item:selected { background: #C7E3E3; color: #000000; }")
-                      .arg(kCellMargin));
+                                 "QTableWidget::item { padding: 0px ") +
+                  QString::number(kCellMargin) +
+                  QStringLiteral("px; }"
+                                 "QTableWidget::item:selected { background: #C7E3E3; color: #000000; }"));
     setSelectionBehavior(listMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     if (!m_thumbnailDelegate)
         m_thumbnailDelegate = new TextBelowImage(this);
@@ -52,30 +64,94 @@ void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode)
     clearSelection();
 }
 
-void CMyGridCtrl::mousePressEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index.row() < m_fixedRows) {
-        // A header cell sorts (column 0 only renumbers) and selects nothing.
-        if (event->button() == Qt::LeftButton) {
-            if (index.column() > 0)
-                SortByColumn(index.column());
-            else
-                RenumberRows();
-        }
+void CMyGridCtrl::SetHeaderText(int column, const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled); // not selectable
+    setItem(0, column, cell);
+    setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+}
+
+void CMyGridCtrl::OnHeaderClicked(int column) {
+    if (m_fixedRows == 0)
         return;
-    }
-    if (event->modifiers() == Qt::NoModifier && event->button() == Qt::LeftButton) {
-        if (m_singleRow && m_listMode) {
-            QTableWidget::mousePressEvent(event);
-            return;
+    // Column 0 does not sort; it only renumbers.
+    if (column > 0)
+        SortByColumn(column);
+    else
+        RenumberRows();
+}
+
+QItemSelectionModel::SelectionFlags CMyGridCtrl::Behaviour() const {
+    return m_listMode ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
+}
+
+QItemSelectionModel::SelectionFlags CMyGridCtrl::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    if (index.isValid() && index.row() < m_fixedRows)
+        return QItemSelectionModel::NoUpdate;
+    if (event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            return MouseCommand(index, *static_cast<const QMouseEvent*>(event));
+        case QEvent::KeyPress:
+            return KeyCommand(index, *static_cast<const QKeyEvent*>(event));
+        default:
+            break;
         }
-        // A plain click ticks or unticks, as a click with Ctrl held would.
-        QMouseEvent ticking(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
-                            event->button(), event->buttons(), Qt::ControlModifier);
-        QTableWidget::mousePressEvent(&ticking);
-        return;
     }
-    QTableWidget::mousePressEvent(event);
+    return QTableWidget::selectionCommand(index, event);
+}
+
+// Ticking: a left press toggles the row (or cell) under it and leaves the rest alone; moving,
+// releasing and the other buttons never change the ticks. Shift keeps its range meaning; with the
+// single-row switch on, a plain press in list mode selects that row alone.
+QItemSelectionModel::SelectionFlags CMyGridCtrl::MouseCommand(const QModelIndex& index,
+                                                              const QMouseEvent& event) const {
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    if (event.type() == QEvent::MouseMove || event.type() == QEvent::MouseButtonRelease) {
+        if (shift && (event.buttons() & Qt::LeftButton) && index.isValid())
+            return QTableWidget::selectionCommand(index, &event);
+        return QItemSelectionModel::NoUpdate;
+    }
+    if (event.button() != Qt::LeftButton || !index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    if (shift)
+        return QTableWidget::selectionCommand(index, &event);
+    if (m_singleRow && m_listMode && !(event.modifiers() & Qt::ControlModifier))
+        return QItemSelectionModel::ClearAndSelect | Behaviour();
+    return QItemSelectionModel::Toggle | Behaviour();
+}
+
+// Keyboard: Space toggles the focus row (or cell); moving the focus keeps the ticks, and with
+// Shift extends them as usual.
+QItemSelectionModel::SelectionFlags CMyGridCtrl::KeyCommand(const QModelIndex& index, const QKeyEvent& event) const {
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    switch (event.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return index.isValid() ? QItemSelectionModel::Toggle | Behaviour() : QItemSelectionModel::NoUpdate;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (shift)
+            return QTableWidget::selectionCommand(index, &event);
+        return QItemSelectionModel::NoUpdate;
+    default:
+        return QItemSelectionModel::NoUpdate;
+    }
+}
+
+void CMyGridCtrl::selectAll() {
+    SelectAllAlbums();
+    emit allAlbumsSelected();
 }
 
 void CMyGridCtrl::SelectAllAlbums() {

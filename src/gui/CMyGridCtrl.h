@@ -1,6 +1,9 @@
 // The album grid: a table of cells with a fixed header row in the list view and cells of
 // thumbnails in the thumbnail view. A plain click ticks or unticks a row (a cell in the thumbnail
 // view) and leaves the rest of the selection alone; a click on a header cell sorts by that column.
+//
+// The fixed header row stays row 0 of the table, so album rows count from 1 as the window numbers
+// them; it is drawn by the table's own header, which does not scroll, and the row itself is hidden.
 #pragma once
 
 #include <QTableWidget>
@@ -15,6 +18,8 @@ public:
 
     // Sets the counts, the selection colours and the background; list mode selects whole rows.
     void SetupGrid(int rows, int columns, int fixedRows, bool listMode);
+    // The text of a fixed header cell (row 0); shown in the header that stays in place.
+    void SetHeaderText(int column, const QString& text);
     bool ListMode() const { return m_listMode; }
     int FixedRows() const { return m_fixedRows; }
 
@@ -22,6 +27,8 @@ public:
     void SetSingleRowSelection(bool on) { m_singleRow = on; }
 
     void SelectAllAlbums();
+    // Ctrl+A: every album, as the Select All box does (the window ticks the box).
+    void selectAll() override;
     // The album indices of the selected rows or cells, top to bottom (row by row in cells).
     QList<int> SelectedAlbums() const;
     // Sorts the album rows by the column's text, code unit by code unit; ascending first, then
@@ -31,10 +38,19 @@ public:
     // Every non-fixed row's cell texts, for the CSV export (from the second row on).
     QList<QStringList> RowTexts(int fromRow) const;
 
+signals:
+    void allAlbumsSelected();
+
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
+    void OnHeaderClicked(int column);
+    QItemSelectionModel::SelectionFlags MouseCommand(const QModelIndex& index, const QMouseEvent& event) const;
+    QItemSelectionModel::SelectionFlags KeyCommand(const QModelIndex& index, const QKeyEvent& event) const;
+    QItemSelectionModel::SelectionFlags Behaviour() const;
+
     bool m_listMode = true;
     int m_fixedRows = 1;
     bool m_singleRow = false;

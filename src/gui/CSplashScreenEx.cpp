@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 CSplashScreenEx::CSplashScreenEx(QWidget* owner, const QString& text)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_owner(owner),
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_owner(owner),
       m_text(text) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -100,12 +102,23 @@ void CVantrelDlg::Initialise() {
 
     if (m_options.showSplash)
         ShowSplash();
-    m_startupThread = std::thread([this] {
-        RunStartupThread(m_state, *this, m_options.notices,
-                         [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+    try {
+        m_startupThread = m_options.startStartupThread([this] {
+            RunStartupThread(m_state, *this, m_options.notices,
+                             [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+            m_startupThreadDone = true;
+            emit startupFinished();
+        });
+    } catch (const std::system_error&) {
+        // Nothing else would show the window: say so and end the program.
+        if (m_splash)
+            m_splash->Hide();
+        MessageBox(QStringLiteral("Create thread:StartupFunc failed."), QString(), MessageButtons::Ok);
         m_startupThreadDone = true;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         emit startupFinished();
-    });
+        return;
+    }
     hide();
     EnableControl(ctl::MakerLink, true);
 }
@@ -211,6 +224,15 @@ void CVantrelDlg::OnMenuCommand(int commandId) {
 void CVantrelDlg::ShowAbout() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CVantrelDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the program the way the close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CVantrelDlg::closeEvent(QCloseEvent* event) {

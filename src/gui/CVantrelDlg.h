@@ -33,6 +33,10 @@ public:
         bool showSplash = true;
         // Tests: answers message boxes instead of showing them.
         std::function<MessageAnswer(const QString& text)> answerMessage;
+        // Starts the start-up thread (tests replace it to see a thread that cannot be made).
+        std::function<std::thread(std::function<void()>)> startStartupThread = [](std::function<void()> body) {
+            return std::thread(std::move(body));
+        };
     };
 
     explicit CVantrelDlg(Options options);
@@ -93,6 +97,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

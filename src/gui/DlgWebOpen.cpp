@@ -84,7 +84,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent) : QDialog(pare
     m_browser->setGeometry(du.rect(0, 17, 470, 364));
     resize(du.x(470), du.y(381));
     connect(m_open, &QPushButton::clicked, this, &CDlgWebOpen::Open);
-    connect(m_address, &QLineEdit::returnPressed, this, &CDlgWebOpen::Open);
+    // Enter in the address box presses the default button 打开, which opens the page once.
 
     if (parent)
         move(parent->geometry().center() - rect().center());

@@ -52,6 +52,7 @@ void CVantrelDlg::ConnectControls() {
         else
             m_grid->clearSelection();
     });
+    connect(m_grid, &CMyGridCtrl::allAlbumsSelected, this, [this] { SetChecked(ctl::SelectAllBox, true); });
     connect(As<QCheckBox>(m_controls[ctl::ThumbnailBox]), &QCheckBox::clicked, this, &CVantrelDlg::OnThumbnailBox);
     connect(As<LinkLabel>(m_controls[ctl::GoodReviewLink]), &LinkLabel::clicked, this,
             [this] { OnSortLink(ctl::GoodReviewLink); });

@@ -124,6 +124,10 @@ void CVantrelDlg::CreateControls() {
             widget->setObjectName(QString::number(spec.id));
             m_controls.insert(spec.id, widget);
         }
+        // As on the dialog manager, statics and the frame are not hit by the mouse: a click goes to
+        // whatever lies under them (the frame covers the grid and the controls on its edge).
+        if (spec.kind == Kind::Static || spec.kind == Kind::GroupBox)
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         created.append(widget);
     }
     // The first control of the template lies on top.

@@ -27,10 +27,7 @@ void CVantrelDlg::SetupAlbumGrid() {
         const char16_t* headers[] = {u"序号", u"名称", u"数量", u"备注", u"", u""};
         const int widths[] = {50, 575, 50, 100, 0, 0};
         for (int c = 0; c < 6; ++c) {
-            auto* header = new QTableWidgetItem(QString::fromUtf16(headers[c]));
-            header->setFlags(Qt::ItemIsEnabled); // not selectable
-            header->setBackground(palette().button());
-            m_grid->setItem(0, c, header);
+            m_grid->SetHeaderText(c, QString::fromUtf16(headers[c]));
             m_grid->setColumnWidth(c, widths[c]);
             m_grid->setColumnHidden(c, widths[c] == 0);
         }
@@ -64,7 +61,7 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
             m_grid->insertRow(m_grid->rowCount());
             m_grid->setRowHeight(m_grid->rowCount() - 1, VantrelState::ThumbHeight + 10);
         }
-        QTableWidgetItem* cell = Cell(QStringLiteral("%1.%2").arg(albumIndex + 1).arg(cells->name));
+        QTableWidgetItem* cell = Cell(QString::number(albumIndex + 1) + u'.' + cells->name);
         cell->setData(CMyGridCtrl::kAlbumRole, albumIndex);
         cell->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         const int thumb = m_state.Albums.at(albumIndex).nThumbIndex;
@@ -180,13 +177,15 @@ void CVantrelDlg::OnSortLink(int linkId) {
 }
 
 void CVantrelDlg::OnExportCsv() {
-    QString fileName = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                    QStringLiteral("导出后，自行调整列宽(*.csv)"));
-    if (fileName.isEmpty())
+    // A name typed without an extension gets ".csv" before the dialog asks about an existing file.
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("导出后，自行调整列宽(*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    if (!fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-        fileName += QStringLiteral(".csv");
-    WriteGridCsv(fileName); // a file that cannot be made gets no message
+    WriteGridCsv(dialog.selectedFiles().first()); // a file that cannot be made gets no message
 }
 
 bool CVantrelDlg::WriteGridCsv(const QString& fileName) {

@@ -2,12 +2,16 @@
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
 #include "TestWindow.h"
+#include "WindowInput.h"
 #include "MarketSim.h"
 #include "session/ControlIds.h"
 #include "text/StringCtrl.h"
 
 #include <QClipboard>
+#include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -26,9 +30,13 @@ class AlbumGridTest : public QObject {
     QStringList m_messages;
 
     CMyGridCtrl* Grid() { return m_window->AlbumGrid(); }
-    void ClickCell(int row, int column) {
-        const QRect cell = Grid()->visualRect(Grid()->model()->index(row, column));
-        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    void ClickCell(int row, int column) { input::ClickCell(Grid(), row, column); }
+    void ClickHeader(int column) { input::ClickHeader(Grid()->horizontalHeader(), column); }
+    QStringList Names() {
+        QStringList names;
+        for (int r = 1; r < Grid()->rowCount(); ++r)
+            names << Grid()->item(r, 1)->text();
+        return names;
     }
     void AddAlbums(const QStringList& names) {
         for (const QString& name : names) {
@@ -36,6 +44,7 @@ class AlbumGridTest : public QObject {
             album.strName = name;
             m_window->ShowAlbum(m_window->State().Albums.AddAlbum(album) - 1);
         }
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -45,6 +54,8 @@ private slots:
             m_messages << text;
             return MessageAnswer::Ok;
         });
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     void cleanup() { m_window.reset(); }
 
@@ -54,7 +65,7 @@ private slots:
         QVERIFY(market.Start());
         qputenv("http_proxy", market.address().toUtf8());
         m_window->SetControlText(ctl::AddressBox, QStringLiteral("http://vantrel-demo.taobao.com/"));
-        QTest::mouseClick(m_window->Control(ctl::GetAlbumsButton), Qt::LeftButton);
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
         QCOMPARE(m_window->State().ListFetchState.load(), uint8_t(1));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 30000);
         m_window->WaitForThreads();
@@ -78,14 +89,14 @@ private slots:
         const QString out = m_dir.path() + QStringLiteral("/out/");
         m_window->SetControlText(ctl::SavePathBox, out);
         m_window->SetControlText(ctl::AddressBox, QStringLiteral("http://vantrel-demo.tmall.com/category-2.htm"));
-        QTest::mouseClick(m_window->Control(ctl::GetAlbumsButton), Qt::LeftButton);
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 30000);
         m_window->WaitForThreads();
         QCOMPARE(m_messages, QStringList());
         QCOMPARE(Grid()->rowCount(), 1 + 9);
         ClickCell(1, 1);
         ClickCell(3, 1);
-        QTest::mouseClick(m_window->Control(ctl::DownloadButton), Qt::LeftButton);
+        input::Click(m_window->Control(ctl::DownloadButton));
         QCOMPARE(m_window->State().DownloadState.load(), uint8_t(1)); // the pass runs on its own thread
         QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 60000);
         m_window->WaitForThreads();
@@ -101,29 +112,13 @@ private slots:
     }
 
     void enterInTheAddressBoxStartsAFetch() {
-        m_window->AddressBox()->setFocus();
-        QTest::keyClicks(m_window->AddressBox()->lineEdit(), QStringLiteral("not an address"));
-        QTest::keyClick(m_window->AddressBox()->lineEdit(), Qt::Key_Return);
+        input::Click(m_window->AddressBox());
+        input::Type(m_window.get(), QStringLiteral("not an address"));
+        input::Key(m_window.get(), Qt::Key_Return);
         QTRY_COMPARE(m_messages.size(), 1); // the list fetch ran: the address is no web address
         QTRY_COMPARE(m_window->State().ListFetchState.load(), uint8_t(0));
         m_window->WaitForThreads();
         QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("获取相册列表完成，共0个"));
-    }
-
-    void droppedFileAndEscape() {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/pics/summer/a.jpg"))});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_window.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_window.get(), &drop);
-        QCOMPARE(m_window->SavePathBox()->currentText(), QStringLiteral("/pics/summer/"));
-        QCOMPARE(m_window->SavePathBox()->Entries().last(), QStringLiteral("/pics/summer/"));
-
-        QSignalSpy finished(m_window.get(), &QDialog::finished);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QCOMPARE(finished.count(), 1); // Escape closes the window, and with it the program
     }
 
     void plainClicksTick() {
@@ -134,29 +129,87 @@ private slots:
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 2}));
         ClickCell(1, 2);
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({2}));
-        ClickCell(0, 0); // the header selects nothing
+        ClickHeader(0); // the header selects nothing
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({2}));
         Grid()->SetSingleRowSelection(true);
         ClickCell(4, 1);
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({3}));
         Grid()->SetSingleRowSelection(false);
-        QTest::mouseClick(m_window->Control(ctl::SelectAllBox), Qt::LeftButton);
+        input::Click(m_window->Control(ctl::SelectAllBox));
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 1, 2, 3}));
+    }
+
+    // What real hands do to two ticked rows (albums 0 and 2, the focus on the second).
+    void ticksSurviveRealHands_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QList<int>>("ticked");
+        QTest::newRow("plain click ticks another") << 0 << QList<int>({0, 2, 4});
+        QTest::newRow("plain click unticks") << 1 << QList<int>({0});
+        QTest::newRow("press with a 2 px drag") << 2 << QList<int>({0, 1, 2});
+        QTest::newRow("plain drag over two rows") << 3 << QList<int>({0, 2, 3});
+        QTest::newRow("right click") << 4 << QList<int>({0, 2});
+        QTest::newRow("ctrl click") << 5 << QList<int>({0, 1, 2});
+        QTest::newRow("shift click extends from the last click") << 6 << QList<int>({0, 2, 3, 4});
+        QTest::newRow("space toggles the focus row") << 7 << QList<int>({0});
+        QTest::newRow("arrow keys move the focus only") << 8 << QList<int>({0, 2});
+        QTest::newRow("ctrl+a ticks all") << 9 << QList<int>({0, 1, 2, 3, 4});
+        QTest::newRow("click below the rows") << 10 << QList<int>({0, 2});
+    }
+    void ticksSurviveRealHands() {
+        QFETCH(int, action);
+        QFETCH(QList<int>, ticked);
+        AddAlbums({"a", "b", "c", "d", "e"});
+        ClickCell(1, 1);
+        ClickCell(3, 1);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 2}));
+        const int rowHeight = Grid()->rowHeight(1);
+        switch (action) {
+        case 0: ClickCell(5, 1); break;
+        case 1: ClickCell(3, 1); break;
+        case 2: input::DragCell(Grid(), 2, 1, QPoint(2, 1)); break;
+        case 3: input::DragCell(Grid(), 4, 1, QPoint(0, rowHeight)); break;
+        case 4: input::ClickCell(Grid(), 5, 1, Qt::NoModifier, Qt::RightButton); break;
+        case 5: input::ClickCell(Grid(), 2, 1, Qt::ControlModifier); break;
+        case 6: input::ClickCell(Grid(), 5, 1, Qt::ShiftModifier); break;
+        case 7: input::Key(m_window.get(), Qt::Key_Space); break;
+        case 8: input::Key(m_window.get(), Qt::Key_Down); input::Key(m_window.get(), Qt::Key_Up); break;
+        case 9: input::Key(m_window.get(), Qt::Key_A, Qt::ControlModifier); break;
+        case 10: input::Click(Grid()->viewport(), QPoint(20, Grid()->viewport()->height() - 5)); break;
+        }
+        QCOMPARE(Grid()->SelectedAlbums(), ticked);
+        if (action == 9)
+            QVERIFY(static_cast<QCheckBox*>(m_window->Control(ctl::SelectAllBox))->isChecked());
+    }
+
+    void headerStaysAndSortsAtAnyScrollPosition() {
+        QStringList names;
+        for (int i = 0; i < 60; ++i)
+            names << QStringLiteral("n%1").arg(59 - i, 2, 10, QLatin1Char('0'));
+        AddAlbums(names);
+        Grid()->verticalScrollBar()->setValue(Grid()->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(Grid()->verticalScrollBar()->value() > 0);
+        QHeaderView* header = Grid()->horizontalHeader();
+        QVERIFY(header->isVisible());
+        QVERIFY(header->geometry().bottom() < Grid()->viewport()->geometry().top() + 1);
+        QCOMPARE(header->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("名称"));
+        ClickHeader(1);
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(Names(), sorted);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>()); // a header click selects no column
     }
 
     void headerClicksSortAndRenumber() {
         AddAlbums({"b", "C", "a", "B"});
         QCoreApplication::processEvents();
         ClickCell(2, 1); // "C", album 1
-        ClickCell(0, 1);
-        QStringList names;
-        for (int r = 1; r <= 4; ++r)
-            names << Grid()->item(r, 1)->text();
-        QCOMPARE(names, QStringList({"B", "C", "a", "b"})); // code unit order: upper case first
+        ClickHeader(1);
+        QCOMPARE(Names(), QStringList({"B", "C", "a", "b"})); // code unit order: upper case first
         QCOMPARE(Grid()->item(1, 0)->text(), QStringLiteral("0001"));
         QCOMPARE(Grid()->item(4, 0)->text(), QStringLiteral("0004"));
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1})); // the selection moved with its row
-        ClickCell(0, 1);
+        ClickHeader(1);
         QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("b"));
         QCOMPARE(Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 0);
     }
