@@ -50,12 +50,12 @@ void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode)
     for (int r = 0; r < std::min(rows, fixedRows); ++r)
         setRowHidden(r, true); // drawn by the header, which stays in place
     horizontalHeader()->setVisible(fixedRows > 0);
-    // Selected cells: black text on 0xE3E3C7; the grid white; 8 pixels of margin in every cell.
-    setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; }"
-                                 "QTableWidget::item { padding: 0px ") +
-                  QString::number(kCellMargin) +
-                  QStringLiteral("px; }"
-                                 "QTableWidget::item:selected { background: #C7E3E3; color: #000000; }"));
+    // Selected cells: black text on 0xE3E3C7; the grid white. Thumbnail cells keep 8 pixels of margin;
+    // list cells keep the style's own small margin so that a selected "0001" is not cut short.
+    const QString margin = listMode ? QString() :
+        QStringLiteral("QTableWidget::item { padding: 0px ") + QString::number(kCellMargin) + QStringLiteral("px; }");
+    setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; }") + margin +
+                  QStringLiteral("QTableWidget::item:selected { background: #C7E3E3; color: #000000; }"));
     setSelectionBehavior(listMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     if (!m_thumbnailDelegate)
         m_thumbnailDelegate = new TextBelowImage(this);

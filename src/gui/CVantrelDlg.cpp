@@ -115,7 +115,7 @@ void CVantrelDlg::Initialise() {
             m_splash->Hide();
         MessageBox(QStringLiteral("Create thread:StartupFunc failed."), QString(), MessageButtons::Ok);
         m_startupThreadDone = true;
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        m_options.endEventLoop(1);
         emit startupFinished();
         return;
     }

@@ -7,7 +7,9 @@
 #include "session/WindowPort.h"
 #include "sites/NoticeComponent.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QHash>
 #include <QPixmap>
 
@@ -36,6 +38,10 @@ public:
         // Starts the start-up thread (tests replace it to see a thread that cannot be made).
         std::function<std::thread(std::function<void()>)> startStartupThread = [](std::function<void()> body) {
             return std::thread(std::move(body));
+        };
+        // Ends the program's event loop with this status once it runs (the program's exec returns it).
+        std::function<void(int)> endEventLoop = [](int status) {
+            QTimer::singleShot(0, qApp, [status] { QCoreApplication::exit(status); });
         };
     };
 

@@ -4,6 +4,7 @@
 #include "ScriptedServer.h"
 #include "http/CookieJar.h"
 #include "http/URLSource2.h"
+#include "WebEngineTestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,11 +86,6 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    LoginBrowserTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunWebEngineTest<LoginBrowserTest>(argc, argv);
 }
 #include "LoginBrowserTest.moc"

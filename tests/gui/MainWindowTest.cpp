@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <system_error>
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -188,8 +190,35 @@ private slots:
         QPointer<CSplashScreenEx> watch(splash);
         splash->Show();
         QVERIFY(splash->isVisible());
+        QVERIFY(!(splash->windowFlags() & Qt::WindowStaysOnTopHint)); // never above other programs
         splash->Hide();
         QTRY_VERIFY(watch.isNull()); // destroyed after hiding
+    }
+
+    void startupThreadThatCannotBeMade() {
+        QTemporaryDir dir;
+        QStringList messages;
+        CVantrelDlg::Options options;
+        options.programDir = dir.path();
+        options.documentsDir = dir.path() + QStringLiteral("/docs");
+        options.showSplash = true;
+        options.answerMessage = [&](const QString& text) {
+            messages << text;
+            return MessageAnswer::Ok;
+        };
+        options.startStartupThread = [](std::function<void()>) -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+        QList<int> endStatus;
+        options.endEventLoop = [&](int status) { endStatus << status; };
+        CVantrelDlg window(options);
+        QSignalSpy finished(&window, &CVantrelDlg::startupFinished);
+        window.Initialise();
+        QCOMPARE(messages, QStringList({QStringLiteral("Create thread:StartupFunc failed.")}));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!window.Splash() || !window.Splash()->isVisible());
+        QCOMPARE(endStatus, QList<int>({1})); // the program ends with status 1, not by an abort
+        window.JoinStartupThread(); // nothing to join: returns at once
     }
 };
 

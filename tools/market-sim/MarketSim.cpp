@@ -191,6 +191,12 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
         QString id;
         int n = 0;
         bool description = false;
+        if (path.section(u'/', -1).startsWith(QLatin1String("cover."))) { // a list page's cover
+            id = path.section(u'/', -2, -2);
+            if (!FindAnyItem(catalogue, id, &shop, &item))
+                return NotFound();
+            return Picture(*item, 0, false);
+        }
         if (!ParsePicturePath(path, &id, &n, &description) || !FindAnyItem(catalogue, id, &shop, &item))
             return NotFound();
         if (n > (description ? item->descriptionPictures : item->pictures))

@@ -1,0 +1,425 @@
+// The window as a user meets it: every click and key goes to the top-level window, which routes it
+// by position and focus, and message boxes, file dialogs and settings dialogs are answered through
+// their own windows. The albums come from market-sim.
+#include "CMyGridCtrl.h"
+#include "CVantrelDlg.h"
+#include "DlgDownSet.h"
+#include "DlgFind.h"
+#include "DlgWebOpen.h"
+#include "MarketSim.h"
+#include "ScriptedServer.h"
+#include "TestWindow.h"
+#include "WebEngineTestMain.h"
+#include "WindowInput.h"
+#include "session/ControlIds.h"
+#include "settings/SoftData.h"
+#include "text/StringCtrl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <qpa/qplatformdrag.h>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+constexpr int kLayoutAlbum = 4; // album index whose item page has an unknown layout
+
+sim::Catalogue JourneyShop() {
+    sim::Shop shop;
+    shop.kind = QStringLiteral("taobao");
+    shop.host = QStringLiteral("journey.taobao.com");
+    shop.nick = QStringLiteral("旅程小店");
+    shop.crumbs = {QStringLiteral("首页"), QStringLiteral("全部宝贝")};
+    shop.pageSize = 4;
+    const QStringList names = {QStringLiteral("红色上衣"), QStringLiteral("蓝色裤子"), QStringLiteral("白色衬衫"),
+                               QStringLiteral("黑色外套"), QStringLiteral("绿色帽子"), QStringLiteral("灰色围巾")};
+    for (int i = 0; i < names.size(); ++i) {
+        sim::Item item;
+        item.id = QString::number(810001 + i);
+        item.name = names[i];
+        item.sales = QString::number(10 * (i + 1)) + QStringLiteral("人付款");
+        item.pictures = 2;
+        item.descriptionPictures = 0;
+        item.pictureKB = 4;
+        item.noDescriptionHost = i == kLayoutAlbum;
+        shop.items.append(item);
+    }
+    sim::Catalogue catalogue;
+    catalogue.shops.append(shop);
+    return catalogue;
+}
+
+// Folders below the save path that hold files, by their name.
+QStringList AlbumFolders(const QString& savePath) {
+    QStringList folders;
+    QDirIterator it(savePath, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).dir().dirName();
+        if (!folders.contains(name))
+            folders << name;
+    }
+    folders.sort();
+    return folders;
+}
+
+// Answers every message box that shows, as a user would: OK, or Yes where it asks.
+class MessageBoxAnswerer : public QObject {
+public:
+    MessageBoxAnswerer() {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    void Answer() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() || box == m_answered)
+            return;
+        QAbstractButton* button = box->button(QMessageBox::Yes);
+        if (!button)
+            button = box->button(QMessageBox::Ok);
+        if (!button)
+            return;
+        m_answered = box;
+        texts << box->text();
+        input::Click(button);
+    }
+    QTimer m_timer;
+    QPointer<QMessageBox> m_answered;
+};
+
+} // namespace
+
+class UserJourneyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_programDir; // a new user's: no history yet
+    std::unique_ptr<CVantrelDlg> m_window;
+    std::unique_ptr<sim::MarketSim> m_market;
+    std::unique_ptr<MessageBoxAnswerer> m_answerer;
+
+    QString Dir() const { return m_programDir->path(); }
+    CMyGridCtrl* Grid() { return m_window->AlbumGrid(); }
+    QString SavePath() { return Dir() + QStringLiteral("/pictures/"); }
+
+    // Replaces a history box's text as typed: click in it, select what is there, type.
+    void TypeInto(int boxId, const QString& text) {
+        input::Click(m_window->Control(boxId));
+        input::Key(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+        input::Type(m_window.get(), text);
+    }
+
+    void GetAlbums() {
+        TypeInto(ctl::SavePathBox, SavePath());
+        TypeInto(ctl::AddressBox, QStringLiteral("http://journey.taobao.com/"));
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 60000);
+        m_window->WaitForThreads();
+        QVERIFY2(Grid()->rowCount() == 1 + 6, qPrintable(m_window->ControlText(ctl::StatusLine) + u'|' +
+                 m_window->ControlText(ctl::AddressBox) + u'|' + m_window->ControlText(ctl::SavePathBox) + u'|' + m_answerer->texts.join(u'|')));
+    }
+
+    void Download() {
+        input::Click(m_window->Control(ctl::DownloadButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 120000);
+        m_window->WaitForThreads();
+        QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("下载完毕"));
+    }
+
+    QString AlbumName(int index) { return m_window->State().Albums.at(index).strName; }
+
+    // The settings dialog, once it shows, gets the text typed over its edit's and OK clicked.
+    template <typename Dialog> static void WhenSettingsShow(int editId, const QString& text) {
+        input::WhenModalShows<Dialog>([editId, text](Dialog* dialog) {
+            input::Click(dialog->Edit(editId));
+            input::Key(dialog, Qt::Key_A, Qt::ControlModifier);
+            input::Type(dialog, text);
+            input::Click(dialog->template findChild<QPushButton*>(QStringLiteral("1023")));
+        });
+    }
+
+    void Screenshot(const QString& name) {
+        if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOTS"); !dir.isEmpty())
+            m_window->grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+    }
+
+private slots:
+    void init() {
+        m_programDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_programDir->isValid());
+        m_market = std::make_unique<sim::MarketSim>(JourneyShop());
+        QVERIFY(m_market->Start());
+        qputenv("http_proxy", m_market->address().toUtf8());
+        m_answerer = std::make_unique<MessageBoxAnswerer>();
+        m_window = StartTestWindow(Dir(), nullptr); // real message boxes
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void cleanup() {
+        if (m_window)
+            m_window->WaitForThreads();
+        m_window.reset();
+        m_answerer.reset();
+        qunsetenv("http_proxy");
+        m_market.reset();
+        m_programDir.reset();
+    }
+
+    void tickTwoAndDownload() {
+        GetAlbums();
+        input::ClickCell(Grid(), 1, 1);
+        input::ClickCell(Grid(), 3, 1);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 2}));
+        Download();
+        QStringList expected = {AlbumName(0), AlbumName(2)};
+        expected.sort();
+        QCOMPARE(AlbumFolders(SavePath()), expected);
+        QCOMPARE(m_answerer->texts, QStringList());
+        Screenshot(QStringLiteral("journey-tick-two"));
+    }
+
+    void selectAllAndDownload() {
+        GetAlbums();
+        input::Click(m_window->Control(ctl::SelectAllBox));
+        QCOMPARE(Grid()->SelectedAlbums().size(), 6);
+        Download();
+        QStringList expected;
+        for (int i = 0; i < 6; ++i) {
+            if (i != kLayoutAlbum)
+                expected << AlbumName(i);
+        }
+        expected.sort();
+        QCOMPARE(AlbumFolders(SavePath()), expected);
+        QCOMPARE(m_answerer->texts,
+                 QStringList({QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改")}));
+        Screenshot(QStringLiteral("journey-select-all"));
+    }
+
+    void sortFindFilterExportAndThumbnails() {
+        GetAlbums();
+        // A click on the name header sorts by name.
+        input::ClickHeader(Grid()->horizontalHeader(), 1);
+        QStringList names;
+        for (int r = 1; r < Grid()->rowCount(); ++r)
+            names << Grid()->item(r, 1)->text();
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+
+        // 查找: the find window opens; the keyword typed into it and Next select the matching row.
+        input::ClickLink(m_window->Control(ctl::FindLink));
+        CDlgFind* find = m_window->FindDialog();
+        QVERIFY(find);
+        QVERIFY(QTest::qWaitForWindowExposed(find));
+        input::Click(find->KeywordBox());
+        input::Type(find, QStringLiteral("衬衫"));
+        input::Click(find->findChild<QPushButton*>(QStringLiteral("1006")));
+        const int shirtRow = names.indexOf(QStringLiteral("白色衬衫")) + 1;
+        QTRY_COMPARE(Grid()->SelectedAlbums(), QList<int>({2}));
+        QVERIFY(Grid()->item(shirtRow, 1)->isSelected());
+        input::Click(find->findChild<QPushButton*>(QStringLiteral("1699"))); // its close button
+        QTRY_VERIFY(!find->isVisible());
+
+        // 筛选: the filter window asks for a keyword; only matching albums stay.
+        input::WhenModalShows<CDlgFind>([](CDlgFind* filter) {
+            input::Click(filter->KeywordBox());
+            input::Type(filter, QStringLiteral("色裤"));
+            input::Key(filter, Qt::Key_Return);
+        });
+        input::ClickLink(m_window->Control(ctl::FilterLink));
+        QTRY_COMPARE(Grid()->rowCount(), 1 + 1);
+        QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("蓝色裤子"));
+
+        // 导出: a typed name without extension becomes .csv; a second export asks before replacing it.
+        const QString csvBase = Dir() + QStringLiteral("/albums");
+        const QString csvFile = csvBase + QStringLiteral(".csv");
+        const QByteArray expectedCsv = UnicodeToGbk(QStringLiteral("0001,蓝色裤子,"));
+        for (int round = 0; round < 2; ++round) {
+            input::WhenModalShows<QFileDialog>([csvBase](QFileDialog* dialog) {
+                input::Click(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+                input::Type(dialog, csvBase);
+                input::Key(dialog, Qt::Key_Return);
+            });
+            input::ClickLink(m_window->Control(ctl::ExportLink));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QFile csv(csvFile);
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            QVERIFY(csv.readAll().startsWith(expectedCsv));
+            csv.close();
+            if (round == 0) {
+                QCOMPARE(m_answerer->texts, QStringList());
+                QVERIFY(csv.open(QIODevice::WriteOnly)); // the second export must replace this
+                csv.write("old");
+            }
+        }
+        QCOMPARE(m_answerer->texts.size(), 1); // the replace question, answered Yes
+        // A name with an extension of its own keeps it.
+        input::WhenModalShows<QFileDialog>([this](QFileDialog* dialog) {
+            input::Click(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+            input::Type(dialog, Dir() + QStringLiteral("/a.txt"));
+            input::Key(dialog, Qt::Key_Return);
+        });
+        input::ClickLink(m_window->Control(ctl::ExportLink));
+        QTRY_VERIFY(QFile::exists(Dir() + QStringLiteral("/a.txt")));
+        QVERIFY(!QFile::exists(Dir() + QStringLiteral("/a.txt.csv")));
+
+        // 预览图: the grid shows the covers; a click on one ticks that album.
+        input::Click(m_window->Control(ctl::ThumbnailBox));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ThumbState.load(), 0, 60000);
+        QVERIFY(static_cast<QCheckBox*>(m_window->Control(ctl::ThumbnailBox))->isChecked());
+        QCOMPARE(Grid()->rowCount(), 1); // six albums in one row of six, no header
+        QCOMPARE(m_window->ThumbImages().size(), 6);
+        QVERIFY(Grid()->SelectedAlbums().isEmpty());
+        input::ClickCell(Grid(), 0, 3);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({3}));
+        Screenshot(QStringLiteral("journey-thumbnails"));
+    }
+
+    void settingsDialogsAndLogin() {
+        // 下载参数设置: nine threads, saved by OK.
+        WhenSettingsShow<CDlgDownSet>(1002, QStringLiteral("9"));
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<设置>"), cmd::DownloadSettings));
+        const QString softDat = Dir() + QStringLiteral("/soft.dat");
+        ST_SOFTDATA saved{};
+        QTRY_VERIFY(LoadSoftData(softDat, saved) && saved.downSets[11].wThreads == 9);
+
+        // 文件名设置: a file-name prefix, saved by OK.
+        WhenSettingsShow<CDlgSaveSet>(1000, QStringLiteral("图_"));
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<设置>"), cmd::FileNameSettings));
+        QTRY_VERIFY(LoadSoftData(softDat, saved) && FieldText(saved.saveSets[11].szFilePrefix) == QStringLiteral("图_"));
+        QCOMPARE(saved.downSets[11].wThreads, uint16_t(9));
+
+        // 淘宝 login: the login window opens on the sign-in page; Escape closes it.
+        QString opened;
+        input::WhenModalShows<CDlgWebOpen>([&opened](CDlgWebOpen* browser) {
+            opened = browser->AddressBox()->text();
+            input::Key(browser, Qt::Key_Escape);
+        });
+        qunsetenv("http_proxy");
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<登录>"), cmd::LoginTaobao));
+        QTRY_COMPARE(opened, QStringLiteral("https://login.taobao.com/member/login.jhtml"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Screenshot(QStringLiteral("journey-settings"));
+    }
+
+    // Every control a user can click gets the click wherever inside it the mouse is.
+    void clicksReachEveryControl() {
+        GetAlbums();
+        struct Target {
+            int id;
+            QWidget* widget;
+        };
+        QList<Target> targets;
+        for (int id : {ctl::SavePathBox, ctl::AddressBox, ctl::SiteSelector, ctl::GetAlbumsButton, ctl::DownloadButton,
+                       ctl::SetPathButton, ctl::OpenPathButton, ctl::SelectAllBox, ctl::ThumbnailBox, ctl::FindLink,
+                       ctl::FilterLink, ctl::ExportLink, ctl::MakerLink})
+            targets.append({id, m_window->Control(id)});
+        targets.append({ctl::AlbumGrid, Grid()->viewport()});
+        targets.append({ctl::AlbumGrid, Grid()->horizontalHeader()});
+        // The table holds every control a click can do something on.
+        for (QWidget* control : m_window->findChildren<QWidget*>()) {
+            const int id = control->objectName().toInt();
+            if (id < 1000 || id > 1037 || !control->isVisible() || !control->isEnabled() ||
+                control->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            const bool listed = std::any_of(targets.begin(), targets.end(), [&](const Target& t) { return t.id == id; });
+            QVERIFY2(listed, qPrintable(QString::number(id)));
+        }
+        for (const Target& target : targets) {
+            QWidget* w = target.widget;
+            QVERIFY2(w->isVisible() && w->isEnabled(), qPrintable(QString::number(target.id)));
+            const QRect r = w->rect().adjusted(2, 2, -2, -2);
+            for (const QPoint& at : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+                QWidget* routed = input::RoutedTarget(w, at);
+                const QString where = QString::number(target.id) + u'@' + QString::number(at.x()) + u',' +
+                                      QString::number(at.y()) + QStringLiteral(" got ") +
+                                      (routed ? routed->metaObject()->className() + (u' ' + routed->objectName())
+                                              : QStringLiteral("nothing"));
+                QVERIFY2(routed && (routed == w || w->isAncestorOf(routed)), qPrintable(where));
+            }
+        }
+    }
+
+    void escapeClosesThroughTheCloseHandling() {
+        QSignalSpy finished(m_window.get(), &QDialog::finished);
+        struct CloseSeen : QObject {
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* event) override {
+                seen = seen || event->type() == QEvent::Close;
+                return false;
+            }
+        } closeSeen;
+        m_window->installEventFilter(&closeSeen);
+        input::Key(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_window->isVisible());
+        QVERIFY(closeSeen.seen);
+        QVERIFY(!Grid()->updatesEnabled()); // the window's own close handling ran
+        QCOMPARE(finished.size(), 1);
+        m_window->removeEventFilter(&closeSeen);
+    }
+
+    void folderDroppedOnAHistoryBox() {
+        const QString folder = Dir() + QStringLiteral("/dropped");
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/photo.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        struct Case {
+            int boxId;
+            QString dropped;
+        } cases[] = {{ctl::AddressBox, folder}, {ctl::SavePathBox, file.fileName()}};
+        for (const Case& c : cases) {
+            m_window->SetControlText(ctl::SavePathBox, QString());
+            QWidget* box = m_window->Control(c.boxId);
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(c.dropped)});
+            const QPoint at = input::InWindow(box, box->rect().center());
+            QWindow* window = input::WindowOf(box);
+            QWindowSystemInterface::handleDrag(window, &data, at, Qt::CopyAction, Qt::LeftButton, Qt::NoModifier);
+            QWindowSystemInterface::handleDrop(window, &data, at, Qt::CopyAction, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_window->ControlText(ctl::SavePathBox), folder + u'/');
+            QVERIFY(!m_window->ControlText(ctl::AddressBox).contains(QStringLiteral("file:")));
+        }
+    }
+
+    void loginAddressEnterLoadsOnce() {
+        qunsetenv("http_proxy");
+        ScriptedServer server;
+        server.on("/page", ScriptedServer::Reply(200, "<html><body>page</body></html>", "Content-Type: text/html\r\n"));
+        CDlgWebOpen browser{QStringLiteral("about:blank")};
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        input::Click(browser.AddressBox());
+        input::Key(&browser, Qt::Key_A, Qt::ControlModifier);
+        input::Type(&browser, server.url("/page"));
+        input::Key(&browser, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(browser.Browser()->url().path() == QStringLiteral("/page"), 60000);
+        QTest::qWait(1500); // a second load would come now
+        int loads = 0;
+        for (const ScriptedServer::Request& request : server.requests())
+            loads += request.path == "/page";
+        QCOMPARE(loads, 1);
+    }
+};
+
+int main(int argc, char** argv) {
+    return RunWebEngineTest<UserJourneyTest>(argc, argv);
+}
+#include "UserJourneyTest.moc"
