@@ -21,9 +21,9 @@ QString NetscapeLine(const QNetworkCookie& cookie) {
     const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
                              .arg(domain, subdomains ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
                                   cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path(),
-                                  cookie.isSecure() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
-                             .arg(expiry)
-                             .arg(QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value()));
+                                  cookie.isSecure() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+                                  QString::number(expiry), QString::fromUtf8(cookie.name()),
+                                  QString::fromUtf8(cookie.value()));
     return cookie.isHttpOnly() ? QStringLiteral("#HttpOnly_") + line : line;
 }
 

@@ -3,6 +3,7 @@
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
+#include "download/DownProc.h"
 #include "market/ChangeSource.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
@@ -186,7 +187,8 @@ Collected Collect(VantrelState& state, RecordingPort& port, const PictureFetcher
 }
 
 const QString kItemPage = QStringLiteral(
-    "<html><script>var g={'defaultItemPrice':'12.50'}; TB.loadScript('//dsc.taobaocdn.com/d/1.js');</script>"
+    "<html><script>var g={'defaultItemPrice':'12.50'}; TB.loadScript('//g.alicdn.com/kissy/k.js');"
+    "TB.loadScript('//dsc.taobaocdn.com/d/1.js');</script>"
     "<ul id=\"J_UlThumb\"><li><img src=\"//x/s.gif\" lazyload=\"//img.alicdn.com/a.jpg_60x60.jpg\"></li>"
     "<li><img src=\"http://img.alicdn.com/b_1.jpg_60x60.jpg\"></li><li><img src=\"//img.alicdn.com/c.jpg\"></li></ul>");
 
@@ -213,6 +215,12 @@ TEST(ItemPictures, StripPricesAndStops) {
     EXPECT_EQ(Collect(state, port, OnePage(Gbk(kItemPage)), false).names.value(2), QStringLiteral("价格17.50元_主图_3"));
     EXPECT_EQ(PricePrefix(QStringLiteral("10.00 - 20.00"), true, 1), QStringLiteral("价格11.00元_"));
     EXPECT_EQ(PricePrefix(QString(), true, 1), QString());
+    state.Extension = {true, 0}; // a price text is data, never a format
+    QString oddPrice = kItemPage;
+    oddPrice.replace(QStringLiteral("12.50"), QStringLiteral("1%1%2"));
+    EXPECT_EQ(Collect(state, port, OnePage(Gbk(oddPrice)), false).names,
+              QStringList({"价格1%1%2元_主图_1", "价格1%1%2元_主图_2", "价格1%1%2元_主图_3"}));
+    state.Extension = {true, 5};
 
     EXPECT_EQ(Collect(state, port, OnePage(Gbk(kItemPage)), false, 2).names.size(), 2); // DownloadState 2 ends it
     state.DownloadState = 1;
@@ -223,7 +231,11 @@ TEST(ItemPictures, StripPricesAndStops) {
     // The stand-in answers the description address with the same page: its four pictures.
     EXPECT_EQ(c.names, QStringList({"价格17.50元_描述_1", "价格17.50元_描述_2", "价格17.50元_描述_3", "价格17.50元_描述_4"}));
     EXPECT_EQ(c.addresses.last(), QStringLiteral("http://d/1.jpg"));
-    EXPECT_EQ(asked.last(), QStringLiteral("http://dsc.taobaocdn.com/d/1.js"));
+    EXPECT_EQ(asked.last(), QStringLiteral("http://dsc.taobaocdn.com/d/1.js")); // not the script before it
+    // Descriptions sent as script text escape their quotes.
+    c = Collect(state, port, OnePage(Gbk(kItemPage + "<img src=\\\"http://d/2.jpg\\\" />")), false);
+    EXPECT_EQ(c.addresses.last(), QStringLiteral("http://d/2.jpg"));
+    EXPECT_EQ(c.names.size(), 4);
 
     state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = 0, true; });
     c = Collect(state, port, OnePage(Gbk(QStringLiteral("<ul id=\"J_UlThumb\"><img src=\"//a/1.jpg\"></ul>"))), false);
@@ -325,6 +337,27 @@ TEST_F(DownloadEndToEnd, AlbumsLandInTheirFolders) {
     EXPECT_EQ(port.openedFolders, QStringList({dir.path("out/图片店/宝贝5/")})); // first-run SAVE_OPEN_FOLDER
 }
 
+// Album names with percent signs name their folders and pictures as they stand.
+TEST_F(DownloadEndToEnd, PercentSignsInNames) {
+    catalogue.shops[0].items[0].name = QStringLiteral("100%2件装");
+    catalogue.shops[0].items[1].name = QStringLiteral("100%2件装");
+    catalogue.shops[0].items[2].name = QStringLiteral("末页 %1");
+    market = std::make_unique<sim::MarketSim>(catalogue);
+    ASSERT_TRUE(market->Start());
+    qputenv("http_proxy", market->address().toUtf8());
+    FetchList();
+    state.Settings.Change([](ST_SOFTDATA& d) {
+        SetFieldText(d.saveSets[11].szFilePrefix, QStringLiteral("?1_"));
+        return d.saveSets[11].wFlags = SAVE_MAIN_PICTURES_ONLY, true;
+    });
+    EXPECT_EQ(Download({0, 1, 2}), 9);
+    EXPECT_EQ(Files("100%2件装"), QStringList({"100%2件装_主图_1.jpg", "100%2件装_主图_2.jpg", "100%2件装_主图_3.jpg", "pic.wmz"}));
+    EXPECT_EQ(Files("100%2件装 (1)").size(), 4);
+    EXPECT_TRUE(Files("100%2件装 (1)").contains(QStringLiteral("100%2件装 (1)_主图_2.jpg")));
+    EXPECT_EQ(Files("末页 %1").value(0), QStringLiteral("pic.wmz"));
+    EXPECT_TRUE(Files("末页 %1").contains(QStringLiteral("末页 %1_主图_3.jpg")));
+}
+
 TEST_F(DownloadEndToEnd, SkipDownloadedAndListFiles) {
     FetchList();
     state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_SKIP_DOWNLOADED, true; });
@@ -360,6 +393,65 @@ TEST_F(DownloadEndToEnd, SavePathProblems) {
     EXPECT_EQ(Download({}), 0);
     EXPECT_EQ(port.messages.last().text, Deciphered(stored::kNoSelectionMessage));
     EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕"));
+}
+
+// A stop pressed at the moments when the pass sets its states: it is never overwritten.
+TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
+    struct Case {
+        int controlId;
+        QString text;      // the stop is pressed right after the window shows this text
+        uint16_t threads;
+        int firstAlbumFiles; // files in 宝贝1's folder (pictures and history)
+    } cases[] = {
+        {ctl::StatusLine, QStringLiteral("正在下载第2/3个图集"), 5, 5}, // before the second album starts
+        {ctl::ProgressLine, QStringLiteral("已开始下载图片"), 1, 1},    // before the first album's workers
+    };
+    FetchList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        state.Settings.Change([&](ST_SOFTDATA& d) {
+            d.downSets[11].wThreads = c.threads;
+            return d.saveSets[11].wFlags = 0, true;
+        });
+        QDir(dir.path("out")).removeRecursively();
+        bool pressed = false;
+        port.onText = [&](int id, const QString& text) {
+            if (!pressed && id == c.controlId && text == c.text) {
+                pressed = true;
+                PressDownload(state, port, [] { return true; });
+            }
+        };
+        Download({0, 1, 2});
+        port.onText = nullptr;
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(Files("宝贝1").size(), c.firstAlbumFiles);
+        EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝2")).exists());
+        EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝3")).exists());
+        EXPECT_EQ(state.DownloadState.load(), 0);
+    }
+}
+
+// A picture downloaded before ends its album, but a stop asked meanwhile stays a stop.
+TEST_F(DownloadEndToEnd, DownloadedBeforeKeepsAStop) {
+    FetchList();
+    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_SKIP_DOWNLOADED, true; });
+    const QString address = QStringLiteral("http://img.alicdn.com/imgextra/i1/8001/2.jpg");
+    DownloadContext context{state, port, nullptr};
+    state.DownloadJob.clear();
+    state.DownloadJob.folder = dir.path("out/");
+    state.DownloadState = 1;
+    AddPicture(context, QStringLiteral("http://img.alicdn.com/imgextra/i1/8001/1.jpg"), QStringLiteral("主图_1"),
+               QString(), 0); // the album's folder and its history
+    {
+        const std::lock_guard<std::mutex> lock(state.TextLock);
+        state.PreviousFirstUrl = address;
+    }
+    for (uint8_t before : {uint8_t(1), uint8_t(3)}) {
+        state.DownloadState = before;
+        AddPicture(context, address, QStringLiteral("主图_2"), QString(), 0);
+        EXPECT_EQ(state.DownloadState.load(), before == 3 ? 3 : 2);
+    }
+    state.DownloadState = 0;
 }
 
 TEST_F(DownloadEndToEnd, StopInTheThirdOfFiveAlbums) {

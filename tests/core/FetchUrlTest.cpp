@@ -282,6 +282,31 @@ TEST(FetchUrl, RequestCarriesAgentHeadersAndBody) {
     EXPECT_EQ(requests[2].body, "data");
 }
 
+// The address goes out as the user wrote it: escapes stay, only what cannot go on the wire is escaped.
+TEST(FetchUrl, RequestAddressKeepsTheUsersText) {
+    const struct {
+        QString query;
+        QByteArray sent;
+    } cases[] = {
+        {QStringLiteral("q=%2C%1A%25"), "q=%2C%1A%25"},
+        {QStringLiteral("q=连衣裙"), "q=%E8%BF%9E%E8%A1%A3%E8%A3%99"},
+        {QStringLiteral("q=100%&r=%2C"), "q=100%25&r=%2C"}, // a stray "%" alone
+        {QStringLiteral("q=a|b"), "q=a|b"},
+        {QStringLiteral("q=a b\tc"), "q=a%20b%09c"},
+        {QStringLiteral("q=%zz%4"), "q=%25zz%254"},
+    };
+    S server;
+    server.on("/search", S::Reply(200, "ok"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        ST_HTTPREQUEST request = Request(server.url(QStringLiteral("/search?") + c.query));
+        ST_HTTPRESPONSE response;
+        ASSERT_TRUE(FetchUrl(request, response, 0));
+        EXPECT_EQ(server.requests().back().target, "/search?" + c.sent);
+    }
+    EXPECT_EQ(WireAddress(QStringLiteral("http://a.com/x\x01y")), QByteArray("http://a.com/x%01y"));
+}
+
 TEST(FetchUrl, ThroughTheProxyFromTheEnvironment) {
     S proxy;
     proxy.on("/item.htm", S::Reply(200, "via proxy"));

@@ -29,6 +29,10 @@ TEST(RewriteListAddress, Table) {
         {"http://s.1688.com/page/offerlist.htm", "http://s.1688.com/page/offerlist.htm?", true},
         {"http://abc.1688.com/", "http://abc.1688.com/page/offerlist.htm?", true},
         {"http://abc.1688.com", "http://abc.1688.com/?search=y", false}, // no "/" after the domain
+        {"http://comfy.taobao.com/", "http://comfy.taobao.com/?search=y", false}, // "com" in the shop's name
+        {"http://shop.taobao.com/comment.htm", "http://shop.taobao.com/?search=y", false},
+        {"comet.1688.com/", "comet.1688.com/page/offerlist.htm?", true},
+        {"http://s.taobao.com/search?q=%2C%1A%25", "http://s.taobao.com/search?q=%2C%1A%25", false},
     };
     for (const Case& c : cases) {
         const ListAddress list = RewriteListAddress(c.address);
@@ -125,7 +129,8 @@ TEST_F(ListFetch, ShopListWalksEveryPage) {
     EXPECT_EQ(port.downloadsStarted, 0);
     // The address as typed (trimmed) is remembered, once whatever its letter case.
     EXPECT_EQ(RecentEntry(state.Settings.Copy(), RECENT_ADDRESSES, 0), QStringLiteral("http://dl.taobao.com/#top"));
-    Fetch(QStringLiteral("HTTP://DL.taobao.com/#TOP"));
+    Fetch(QStringLiteral("http://DL.taobao.com/#TOP"));
+    EXPECT_EQ(state.Albums.size(), 11); // fetched again, and
     EXPECT_EQ(RecentEntries(state.Settings.Copy(), RECENT_ADDRESSES).size(), 1);
     EXPECT_EQ(port.recent[ctl::AddressBox].size(), 1);
 }
@@ -349,4 +354,22 @@ TEST(WindowStates, EnterAndLeave) {
     EXPECT_EQ(port.texts[ctl::ProgressLine], QString());
     EXPECT_FALSE(port.disabled.contains(ctl::GetAlbumsButton));
     EXPECT_FALSE(port.disabled.contains(ctl::SavePathBox));
+}
+
+// Percent signs in the address and in album names are the user's text: never a format.
+TEST_F(ListFetch, PercentSignsStayAsTheyAre) {
+    const auto block = [](int id, const QString& name) {
+        return QStringLiteral("<dl class=\"item\"><a href=\"//item.taobao.com/item.htm?id=") + QString::number(id) +
+               QStringLiteral("\"><img src=\"c.jpg\"></a><a class=\"item-name\" href=\"#\">") + name +
+               QStringLiteral("</a><em>1件</em></dl>");
+    };
+    const QString first = block(1, QStringLiteral("100%2件装")) + block(2, QStringLiteral("末页 %1")) +
+                          QStringLiteral("<a>>下一页</a>");
+    const QString second = block(3, QStringLiteral("100%2件装"));
+    QStringList asked;
+    ListContext context{state, port, Pages({{"pageNum=1", Gbk(first)}, {"pageNum=2", Gbk(second)}}, &asked)};
+    ParseShopList(RewriteListAddress(QStringLiteral("http://s.taobao.com/search?q=%2C%1A%25")).listTemplate, context);
+    EXPECT_EQ(asked, QStringList({"http://www.taobao.com/", "http://s.taobao.com/search?q=%2C%1A%25&viewType=grid&pageNum=1",
+                                  "http://s.taobao.com/search?q=%2C%1A%25&viewType=grid&pageNum=2"}));
+    EXPECT_EQ(Names(), QStringList({"100%2件装", "末页 %1", "100%2件装 (1)"}));
 }

@@ -3,8 +3,12 @@
 using Guard = std::lock_guard<std::mutex>;
 
 void RecordingPort::SetControlText(int id, const QString& text) {
-    Guard g(m_lock);
-    texts[id] = text;
+    {
+        Guard g(m_lock);
+        texts[id] = text;
+    }
+    if (onText)
+        onText(id, text);
 }
 QString RecordingPort::ControlText(int id) {
     Guard g(m_lock);

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <functional>
 #include <mutex>
 
 class RecordingPort : public WindowPort {
@@ -50,6 +51,8 @@ public:
     QMap<int, QStringList> recent;
     QList<Message> messages;
     MessageAnswer nextAnswer = MessageAnswer::Ok;
+    // Called after each text is set, on the setting thread, without the lock: a test acts at that moment.
+    std::function<void(int id, const QString& text)> onText;
     QStringList openedAddresses;
     QStringList openedFolders;
     QList<int> shownAlbums;

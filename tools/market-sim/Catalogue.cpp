@@ -87,7 +87,7 @@ Catalogue DemoCatalogue() {
     {
         Item item;
         item.id = QString::number(500000 + i);
-        item.name = QStringLiteral("2015夏季新款 %1 &amp; 配饰 %2号").arg(goods[i % 10]).arg(i);
+        item.name = QStringLiteral("2015夏季新款 %1 &amp; 配饰 %2号").arg(goods[i % 10], QString::number(i));
         item.sales = QStringLiteral("%1人付款").arg(i * 37);
         item.pictures = 4 + i % 3;
         item.price = QStringLiteral("%1.90").arg(59 + i);
@@ -112,7 +112,7 @@ Catalogue DemoCatalogue() {
     {
         Item item;
         item.id = QString::number(600000 + i);
-        item.name = QStringLiteral("天猫正品 %1 第%2款").arg(goods[(i * 3) % 10]).arg(i);
+        item.name = QStringLiteral("天猫正品 %1 第%2款").arg(goods[(i * 3) % 10], QString::number(i));
         item.sales = QString::number(i * 101);
         item.format = i % 2 ? QStringLiteral("jpg") : QStringLiteral("gif");
         tmall.items.append(item);
@@ -128,7 +128,7 @@ Catalogue DemoCatalogue() {
     {
         Item item;
         item.id = QString::number(700000 + i);
-        item.name = QStringLiteral("厂家直销 %1 批发 %2").arg(goods[i % 10]).arg(i);
+        item.name = QStringLiteral("厂家直销 %1 批发 %2").arg(goods[i % 10], QString::number(i));
         item.pictures = 4;
         offers.items.append(item);
     }

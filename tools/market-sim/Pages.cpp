@@ -105,7 +105,7 @@ QString PictureExtension(const Item& item) {
 }
 
 QString PictureAddress(const Item& item, int n, bool description, bool offer) {
-    const QString file = QStringLiteral("%1%2%3").arg(description ? QStringLiteral("d") : QString()).arg(n).arg(PictureExtension(item));
+    const QString file = (description ? QStringLiteral("d") : QString()) + QString::number(n) + PictureExtension(item);
     if (offer)
         return QStringLiteral("http://cbu01.alicdn.com/img/ibank/%1/%2").arg(item.id, file);
     return QStringLiteral("//img.alicdn.com/imgextra/i1/%1/%2").arg(item.id, file);

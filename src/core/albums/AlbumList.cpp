@@ -27,7 +27,7 @@ int AlbumList::AddAlbum(const ST_PERLISTRECORD& album) {
     record.nPosition = int(m_records.size());
     QString candidate = name;
     for (unsigned counter = 1; FindAlbumNameLocked(candidate) == 0; ++counter)
-        candidate = QStringLiteral("%1 (%2)").arg(name).arg(counter);
+        candidate = name + QStringLiteral(" (") + QString::number(counter) + u')';
     record.strName = candidate;
     m_records.push_back(std::move(record));
     return int(m_records.size());

@@ -41,9 +41,15 @@ QString WithQuery(QString address) {
     return address;
 }
 
-// The letters com up to which a shop's home address keeps its host.
+// The letters com up to which a shop's home address keeps its host: the first "com" behind the host's
+// first dot, so that a shop name holding "com" ("comfy.taobao.com") keeps its host whole.
 QString CutAtCom(QString address, const QString& path) {
-    CutBeforeMark(address, QStringLiteral("com"));
+    const qsizetype schemeEnd = address.indexOf(QStringLiteral("://"));
+    const qsizetype hostStart = schemeEnd >= 0 ? schemeEnd + 3 : 0;
+    const qsizetype dot = address.indexOf(u'.', hostStart);
+    const qsizetype com = address.indexOf(QStringLiteral("com"), dot >= 0 ? dot : hostStart);
+    if (com >= 0)
+        address.truncate(com);
     return address + QStringLiteral("com") + path;
 }
 

@@ -70,7 +70,7 @@ QStringList DescribeSettings(const ST_SOFTDATA& data, int site) {
           << QStringLiteral("folder-source=%1").arg(save.byFolderSource)
           << QStringLiteral("flags=0x%1").arg(save.wFlags, 4, 16, QChar(u'0'));
     for (const FlagKey& f : kFlagKeys)
-        lines << QStringLiteral("%1=%2").arg(QLatin1String(f.key)).arg((save.wFlags & f.flag) ? 1 : 0);
+        lines << QLatin1String(f.key) + ((save.wFlags & f.flag) ? QStringLiteral("=1") : QStringLiteral("=0"));
     return lines;
 }
 

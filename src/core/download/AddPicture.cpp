@@ -159,7 +159,8 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
         previousFirst = state.PreviousFirstUrl;
     }
     if ((naming.wFlags & SAVE_SKIP_DOWNLOADED) && address == previousFirst) {
-        state.DownloadState = 2; // downloaded before: the album is complete from here on
+        // Downloaded before: the album is complete from here on (a stop asked meanwhile stays).
+        SetDownloadStateUnlessStopped(state.DownloadState, 2);
         return;
     }
     job.addresses.append(address);

@@ -109,7 +109,7 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
         }
         last = finished >= count;
         if (finished != lastShown || last) {
-            port.SetControlText(ctl::ProgressLine, QStringLiteral("已下载%1/%2......").arg(finished).arg(count));
+            port.SetControlText(ctl::ProgressLine, QStringLiteral("已下载%1/%2......").arg(QString::number(finished), QString::number(count)));
             lastShown = finished;
         }
     }

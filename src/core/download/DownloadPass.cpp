@@ -33,7 +33,10 @@ void CollectAlbum(DownloadContext& context, int albumIndex) {
 bool DownloadAlbum(DownloadContext& context, const ST_DOWNJOB& job, const DownloadParams& params) {
     VantrelState& state = context.state;
     context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已开始下载图片"));
+    // Cleared for this album, unless the stop was asked meanwhile (its state is stored before its flag).
     state.WorkerStopFlag = 0;
+    if (state.DownloadState == kDownloadStopRequested)
+        state.WorkerStopFlag = 1;
     try {
         std::thread coordinator([&] { DownPicFunc(job, params, state, context.port, context.fetch); });
         coordinator.join();
@@ -91,8 +94,9 @@ int DownloadPass(DownloadContext& context) {
         job.clear();
         job.folder = base;
         state.JobFolder.Set(base);
-        state.DownloadState = 1;
-        port.SetControlText(ctl::StatusLine, QStringLiteral("正在下载第%1/%2个图集").arg(k + 1).arg(picked.size()));
+        port.SetControlText(ctl::StatusLine, QStringLiteral("正在下载第%1/%2个图集").arg(QString::number(k + 1), QString::number(picked.size())));
+        if (!SetDownloadStateUnlessStopped(state.DownloadState, 1))
+            break;
         port.SetControlText(ctl::ProgressLine, QStringLiteral("......"));
         CollectAlbum(context, picked[k]);
         if (job.count() == 0 || state.DownloadState == 3)

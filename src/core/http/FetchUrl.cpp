@@ -153,7 +153,31 @@ curl_slist* HeaderList(const QString& headers) {
     return curl_slist_append(list, "Expect:");
 }
 
+bool IsHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 } // namespace
+
+QByteArray WireAddress(const QString& address) {
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray wire;
+    const QByteArray utf8 = address.toUtf8();
+    wire.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = uchar(utf8[i]);
+        const bool escapeThere = byte == '%' && i + 2 < utf8.size() && IsHexDigit(char16_t(uchar(utf8[i + 1]))) &&
+                                 IsHexDigit(char16_t(uchar(utf8[i + 2])));
+        if (byte <= 0x20 || byte >= 0x7F || (byte == '%' && !escapeThere)) {
+            wire += '%';
+            wire += kHex[byte >> 4];
+            wire += kHex[byte & 15];
+        } else {
+            wire += char(byte);
+        }
+    }
+    return wire;
+}
 
 bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int fetchOptions) {
     response.body.clear();
@@ -161,12 +185,12 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.strEndMark = request.strEndMark;
     response.bGzip = false;
 
-    // Canonical form: non-ASCII characters and blanks percent-escaped, escapes already there kept.
-    const QUrl parsed(request.strUrl.trimmed(), QUrl::TolerantMode);
+    // The user's text as it stands, with only what cannot go on the wire escaped.
+    const QByteArray url = WireAddress(request.strUrl.trimmed());
+    const QUrl parsed(QString::fromLatin1(url), QUrl::TolerantMode); // only for the scheme and host
     const QString scheme = parsed.scheme();
     if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
         return false;
-    const QByteArray url = parsed.toEncoded();
 
     PooledHandle handle;
     CURL* curl = handle.get();

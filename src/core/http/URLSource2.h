@@ -60,6 +60,11 @@ struct ST_HTTPRESPONSE {
 // its body passed the retry test (longer than nMinLength, no retry mark).
 bool FetchUrl(ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int fetchOptions);
 
+// The address as it goes on the wire: valid "%XX" escapes and every other printable ASCII character
+// stay as typed; blanks, control characters, non-ASCII (as UTF-8) and a "%" that starts no escape
+// are percent-escaped.
+QByteArray WireAddress(const QString& address);
+
 // One attempt.
 bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int fetchOptions);
 

@@ -63,7 +63,11 @@ QStringList DescriptionPictures(const QString& description) {
     SplitByMark(description, QStringLiteral("<img"), pieces);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString tag = pieces[i].left(pieces[i].indexOf(u'>'));
-        const QString address = GetBetweenConst(tag, QStringLiteral("src=\""), QStringLiteral("\""));
+        // Descriptions sent as script text escape their quotes: src=\"…\".
+        const QString escapedMark = QStringLiteral("src=\\\"");
+        const QString address = tag.contains(escapedMark)
+                                    ? GetBetweenConst(tag, escapedMark, QStringLiteral("\\\""))
+                                    : GetBetweenConst(tag, QStringLiteral("src=\""), QStringLiteral("\""));
         if (!address.isEmpty())
             pictures << WithScheme(address);
     }
@@ -82,16 +86,24 @@ void AddDescriptionPictures(ListContext& context, const QString& address, const 
         return; // a description that cannot be fetched adds nothing and stops nothing
     int n = 0;
     for (const QString& picture : DescriptionPictures(description)) {
-        sink(picture, QStringLiteral("%1描述_%2").arg(prefix).arg(++n), QString());
+        sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString());
         if (Stopped(context))
             return;
     }
 }
 
 QString ItemDescriptionAddress(const QString& page) {
-    const QString script = GetBetweenConst(page, QStringLiteral("Script('"), QStringLiteral("'"));
-    if (!script.isEmpty())
-        return script;
+    // The first script the page loads whose address is a description's: other scripts come first.
+    const QString scriptMark = QStringLiteral("Script('");
+    for (qsizetype at = page.indexOf(scriptMark); at >= 0; at = page.indexOf(scriptMark, at + 1)) {
+        const qsizetype start = at + scriptMark.size();
+        const qsizetype end = page.indexOf(u'\'', start);
+        if (end < 0)
+            break;
+        const QString script = page.mid(start, end - start);
+        if (script.contains(kDescriptionMark))
+            return script;
+    }
     for (const QString& mark : {QStringLiteral("\"") + kDescriptionMarkWithScheme, QStringLiteral("\"") + kDescriptionMark}) {
         const qsizetype at = page.indexOf(mark);
         if (at >= 0)
@@ -155,7 +167,7 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
             const qsizetype underscore = address.lastIndexOf(u'_');
             if (underscore >= 0)
                 address.truncate(underscore); // "a.jpg_60x60.jpg": the strip's small size dropped
-            sink(WithScheme(address), QStringLiteral("%1主图_%2").arg(prefix).arg(n), QString());
+            sink(WithScheme(address), prefix + QStringLiteral("主图_") + QString::number(n), QString());
             if (Stopped(context))
                 return;
         }

@@ -56,7 +56,7 @@ void WalkOffers(const QString& listTemplate, ListContext& context) {
     const QString blockMark = QStringLiteral("class=\"image");
     bool nextPage = true;
     for (int p = 1; nextPage; ++p) {
-        request.strUrl = QStringLiteral("%1&showType=window&pageNum=%2").arg(listTemplate).arg(p);
+        request.strUrl = listTemplate + QStringLiteral("&showType=window&pageNum=") + QString::number(p);
         QString page;
         if (!FetchPage(context, request, response, page) || page.isEmpty())
             return;

@@ -83,7 +83,7 @@ void WalkList(const QString& listTemplate, ListContext& context) {
     QString blockMark = QStringLiteral("<dl class=\"item");
     bool nextPage = true;
     for (int p = 1; nextPage; ++p) {
-        request.strUrl = QStringLiteral("%1&viewType=grid&pageNum=%2").arg(listTemplate).arg(p);
+        request.strUrl = listTemplate + QStringLiteral("&viewType=grid&pageNum=") + QString::number(p);
         QString page;
         if (!FetchPage(context, request, response, page) || page.isEmpty())
             return;

@@ -38,6 +38,19 @@ private:
     ST_SOFTDATA m_data{};
 };
 
+constexpr uint8_t kDownloadStopRequested = 3;
+
+// Sets the download state unless a stop was asked: a stop, once asked, is never overwritten. False
+// when the stop is there.
+inline bool SetDownloadStateUnlessStopped(std::atomic<uint8_t>& downloadState, uint8_t value) {
+    uint8_t current = downloadState.load();
+    while (current != kDownloadStopRequested) {
+        if (downloadState.compare_exchange_weak(current, value))
+            return true;
+    }
+    return false;
+}
+
 struct VantrelState {
     AlbumList Albums;
     SettingsStore Settings;
