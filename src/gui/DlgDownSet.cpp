@@ -128,8 +128,10 @@ CDlgSaveSet::CDlgSaveSet(const ST_SAVESET& slot, QWidget* parent) : QDialog(pare
     m_edits[1003]->setText(values.folderSuffix);
     if (QAbstractButton* radio = m_fileSource->button(values.fileNameSource))
         radio->setChecked(true);
-    if (QAbstractButton* radio = m_folderSource->button(std::clamp(values.folderSource, 0, 1)))
+    // A byte outside the choices (a hand-made file) shows no radio chosen.
+    if (QAbstractButton* radio = m_folderSource->button(values.folderSource))
         radio->setChecked(true);
+    ShowMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
 QLineEdit* CDlgSaveSet::Edit(int id) const {
@@ -139,7 +141,10 @@ QLineEdit* CDlgSaveSet::Edit(int id) const {
 void CDlgSaveSet::PressOk() {
     SaveSetInput input{m_edits[1000]->text(), m_edits[1001]->text(), m_edits[1021]->text(),
                        m_edits[1022]->text(), m_edits[1002]->text(), m_edits[1003]->text(),
-                       std::max(0, m_fileSource->checkedId()), std::max(0, m_folderSource->checkedId())};
-    ApplySaveSetInput(m_slot, input);
+                       m_fileSource->checkedId(), m_folderSource->checkedId()};
+    if (!ApplySaveSetInput(m_slot, input)) {
+        ShowMessage(kFolderSourceMessage);
+        return; // stays open, the slot unchanged
+    }
     accept();
 }

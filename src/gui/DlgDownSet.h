@@ -38,6 +38,9 @@ public:
     QButtonGroup* FolderSource() const { return m_folderSource; }
     void PressOk();
 
+    // Shows the folder-source message; a message box unless replaced.
+    std::function<void(const QString&)> ShowMessage;
+
 private:
     ST_SAVESET m_slot;
     QHash<int, QLineEdit*> m_edits;

@@ -74,3 +74,26 @@ TEST(SettingsDialogs, NamingTextsAreCut) {
     EXPECT_EQ(back.folderPrefix, "?9_");
     EXPECT_TRUE(NamingHelpText().endsWith("?9:相册在列表中的序号(格式为：0001,0002,0003...)"));
 }
+
+// Source bytes outside the choices (a hand-made file): no radio is chosen for them in the dialog.
+TEST(SettingsDialogs, SourcesOutsideTheChoices) {
+    const struct {
+        int fileNameSource, folderSource;
+        bool accepted;
+        uint8_t fileByte, folderByte; // the slot's bytes afterwards, from 7 and 5
+    } cases[] = {
+        {2, 1, true, 2, 1},
+        {-1, 0, true, 7, 0},   // no file-name radio chosen: the byte stays
+        {0, -1, false, 7, 5},  // no folder radio chosen: refused, nothing changes
+        {3, 2, false, 7, 5},
+    };
+    for (const auto& c : cases) {
+        ST_SAVESET slot{};
+        slot.byFileNameSource = 7;
+        slot.byFolderSource = 5;
+        EXPECT_EQ(ApplySaveSetInput(slot, {"p", "", "", "", "", "", c.fileNameSource, c.folderSource}), c.accepted);
+        EXPECT_EQ(slot.byFileNameSource, c.fileByte);
+        EXPECT_EQ(slot.byFolderSource, c.folderByte);
+        EXPECT_EQ(FieldText(slot.szFilePrefix), c.accepted ? QStringLiteral("p") : QString());
+    }
+}

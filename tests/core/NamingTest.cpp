@@ -112,6 +112,8 @@ TEST_F(NamingFixture, LengthLimits) {
     ASSERT_EQ(state.DownloadJob.folder.size(), 240);
     Add("http://p/1", "abcdefghijkl.jpg");
     EXPECT_EQ(state.DownloadJob.names.value(0), "abcdefghij.jpg"); // cut to 250 - 240 before the extension test
+    Add("http://p/1b", QStringLiteral("abcdefghi\U0001F600xyz")); // the cut falls inside a surrogate pair
+    EXPECT_EQ(state.DownloadJob.names.value(1), "abcdefghi.jpg");
 
     // A long Chinese name still fits the 255 bytes a Linux file name may take.
     Configure({});
@@ -123,6 +125,24 @@ TEST_F(NamingFixture, LengthLimits) {
     Add("http://p/3", QString(200, u'图'));
     EXPECT_LE(state.DownloadJob.names.value(1).toUtf8().size(), 255);
     EXPECT_TRUE(state.DownloadJob.names.value(1).endsWith("(1).jpg"));
+}
+
+// The list file and the name file of an album with a long name are made, their names cut to 255 bytes.
+TEST_F(NamingFixture, LongAlbumNameKeepsItsListAndNameFiles) {
+    ST_PERLISTRECORD album;
+    album.strName = QString(100, u'图'); // 300 bytes
+    const int index = state.Albums.AddAlbum(album) - 1;
+    Configure({"", "", "", "", "", "", NAME_BY_DESCRIPTION, FOLDER_NONE, SAVE_NAME_FILE});
+    NewAlbum(dir.path("long/"));
+    Add("http://p/1", "主图_1", index);
+    WriteAlbumListFile(state.DownloadJob, state.Albums.at(index).strName);
+    const QStringList files = QDir(dir.path("long")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        EXPECT_LE(file.toUtf8().size(), 255) << file.toStdString();
+        EXPECT_TRUE(file.startsWith(QString(80, u'图')));
+    }
+    EXPECT_TRUE(files[0].endsWith(".lst") && files[1].endsWith(".txt"));
 }
 
 TEST_F(NamingFixture, HistoryAndNameFile) {

@@ -44,3 +44,30 @@ TEST(SettingsKeys, RefusedValuesChangeNothing) {
         EXPECT_EQ(std::memcmp(&before, &data, sizeof data), 0) << assignment;
     }
 }
+
+TEST(SettingsKeys, PictureKindsExcludeEachOtherAndOddBytesShow) {
+    ST_SOFTDATA data{};
+    RepairSoftData(data, true);
+    const struct {
+        const char* assignment;
+        uint16_t kinds; // the two picture-kind flags afterwards
+    } steps[] = {
+        {"main-pictures-only=1", SAVE_MAIN_PICTURES_ONLY},
+        {"description-pictures-only=1", SAVE_DESCRIPTION_PICTURES_ONLY},
+        {"main-pictures-only=1", SAVE_MAIN_PICTURES_ONLY},
+        {"main-pictures-only=0", 0},
+        {"description-pictures-only=0", 0},
+    };
+    for (const auto& step : steps) {
+        QString error;
+        ASSERT_TRUE(ApplySetting(data, 11, step.assignment, &error)) << step.assignment;
+        EXPECT_EQ(data.saveSets[11].wFlags & (SAVE_MAIN_PICTURES_ONLY | SAVE_DESCRIPTION_PICTURES_ONLY), step.kinds)
+            << step.assignment;
+    }
+    // Bytes of a hand-made file are shown as they are, not as a choice they are not.
+    data.saveSets[11].byFileNameSource = 7;
+    data.saveSets[11].byFolderSource = 5;
+    const QStringList shown = DescribeSettings(data, 11);
+    EXPECT_TRUE(shown.contains("name-source=7"));
+    EXPECT_TRUE(shown.contains("folder-source=5"));
+}

@@ -1,6 +1,7 @@
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
 #include "TestWindow.h"
+#include "WindowInput.h"
 #include "DlgDownSet.h"
 #include "DlgFind.h"
 #include "ScriptedServer.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,30 @@ private slots:
         dialog.PressOk();
         QCOMPARE(FieldText(dialog.Slot().szFilePrefix), QString(38, u'x'));
         QCOMPARE(int(dialog.Slot().byFileNameSource), 2);
+    }
+
+    // Source bytes of a hand-made file show no radio; OK asks for the folder source before it stores.
+    void saveSetSourcesOutsideTheChoices() {
+        ST_SAVESET slot{};
+        slot.byFileNameSource = 7;
+        slot.byFolderSource = 5;
+        CDlgSaveSet dialog(slot);
+        QStringList shown;
+        dialog.ShowMessage = [&](const QString& text) { shown << text; };
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.FileNameSource()->checkedId(), -1);
+        QCOMPARE(dialog.FolderSource()->checkedId(), -1);
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1023"));
+        input::Click(ok);
+        QCOMPARE(shown, QStringList({QStringLiteral("请输入一个介于 0 和 1 之间的整数。")}));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(int(dialog.Slot().byFolderSource), 5);
+        input::Click(dialog.findChild<QWidget*>(QStringLiteral("1020"))); // "无"
+        input::Click(ok);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(int(dialog.Slot().byFolderSource), 1);
+        QCOMPARE(int(dialog.Slot().byFileNameSource), 7); // no file-name radio chosen: kept
     }
 
     void findWrapsAroundAndFilterRefills() {

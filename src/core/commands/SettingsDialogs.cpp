@@ -21,15 +21,19 @@ DownSetInput DownSetToInput(const ST_DOWNSET& slot) {
             QString::number(slot.wMaxSizeKB)};
 }
 
-void ApplySaveSetInput(ST_SAVESET& slot, const SaveSetInput& input) {
+bool ApplySaveSetInput(ST_SAVESET& slot, const SaveSetInput& input) {
+    if (input.folderSource < 0 || input.folderSource > 1)
+        return false;
     SetFieldText(slot.szFilePrefix, input.prefix);
     SetFieldText(slot.szFileSuffix, input.suffix);
     SetFieldText(slot.szReplaceList, input.replace);
     SetFieldText(slot.szReplacementList, input.replacement);
     SetFieldText(slot.szFolderPrefix, input.folderPrefix);
     SetFieldText(slot.szFolderSuffix, input.folderSuffix);
-    slot.byFileNameSource = uint8_t(std::clamp(input.fileNameSource, 0, 2));
-    slot.byFolderSource = uint8_t(std::clamp(input.folderSource, 0, 1));
+    if (input.fileNameSource >= 0 && input.fileNameSource <= 2)
+        slot.byFileNameSource = uint8_t(input.fileNameSource);
+    slot.byFolderSource = uint8_t(input.folderSource);
+    return true;
 }
 
 SaveSetInput SaveSetToInput(const ST_SAVESET& slot) {

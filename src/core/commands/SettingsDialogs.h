@@ -20,8 +20,13 @@ struct SaveSetInput {
     int folderSource = 0;
 };
 
-// Stores the six texts (each cut to 38 characters) and the two sources.
-void ApplySaveSetInput(ST_SAVESET& slot, const SaveSetInput& input);
+// The message of a folder source outside 0 and 1 (no radio of the group chosen).
+inline const QString kFolderSourceMessage = QStringLiteral("请输入一个介于 0 和 1 之间的整数。");
+
+// Stores the six texts (each cut to 38 characters) and the two sources. A file-name source outside 0
+// to 2 (no radio chosen, as for a byte of a hand-made file) keeps the slot's byte as it is; a folder
+// source outside 0 and 1 is refused: false, and the slot is not changed.
+bool ApplySaveSetInput(ST_SAVESET& slot, const SaveSetInput& input);
 SaveSetInput SaveSetToInput(const ST_SAVESET& slot);
 
 // The naming help of the file-name dialog.

@@ -132,10 +132,16 @@ bool ApplySetting(ST_SOFTDATA& data, int site, const QString& assignment, QStrin
             continue;
         if (value != QLatin1String("0") && value != QLatin1String("1"))
             return refuse(QStringLiteral("0 or 1"));
-        if (value == QLatin1String("1"))
+        if (value == QLatin1String("1")) {
             save.wFlags |= f.flag;
-        else
+            // As the menu does: main pictures only and description pictures only exclude each other.
+            if (f.flag == SAVE_MAIN_PICTURES_ONLY)
+                save.wFlags &= ~SAVE_DESCRIPTION_PICTURES_ONLY;
+            if (f.flag == SAVE_DESCRIPTION_PICTURES_ONLY)
+                save.wFlags &= ~SAVE_MAIN_PICTURES_ONLY;
+        } else {
             save.wFlags &= ~f.flag;
+        }
         return true;
     }
     *error = QStringLiteral("unknown key: %1 (keys: %2)").arg(key, SettingKeys().join(u' '));

@@ -12,20 +12,12 @@
 namespace {
 
 constexpr int kNameLimit = 250;     // the job's folder plus a picture's name without extension
-constexpr int kComponentBytes = 255; // what one file or folder name may take on Linux, in bytes
 
 const QStringList kPictureExtensions = {".jpeg", ".jpg", ".bmp", ".gif", ".png", ".tif"};
 
 bool HasPictureExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot >= 0 && kPictureExtensions.contains(name.mid(dot).toLower());
-}
-
-// Shortens the text until it takes at most maxBytes bytes in UTF-8.
-QString FitBytes(QString text, int maxBytes) {
-    while (!text.isEmpty() && text.toUtf8().size() > maxBytes)
-        text.chop(text.size() >= 2 && text[text.size() - 1].isLowSurrogate() ? 2 : 1);
-    return text;
 }
 
 struct EscapeValues {
@@ -127,8 +119,7 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     const bool fullPath = name.startsWith(u'/');
     if (!fullPath) {
         const int room = std::max<int>(1, kNameLimit - int(job.folder.size()));
-        if (name.size() > room)
-            name.truncate(room);
+        name = LeftWhole(name, room);
     }
     QString extension = QStringLiteral(".jpg");
     if (HasPictureExtension(name)) {

@@ -1,6 +1,7 @@
 #include "DownProc.h"
 
 #include "FileTimes.h"
+#include "text/FileNames.h"
 #include "text/StringCtrl.h"
 
 #include <QFile>
@@ -70,7 +71,8 @@ void FixAlbumOrder(const ST_DOWNJOB& job) {
 }
 
 void WriteAlbumListFile(const ST_DOWNJOB& job, const QString& albumName) {
-    QFile file(job.folder + albumName + QStringLiteral(".lst"));
+    const QString extension = QStringLiteral(".lst");
+    QFile file(job.folder + FitBytes(albumName, kComponentBytes - int(extension.size())) + extension);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QByteArray bytes;

@@ -1,4 +1,5 @@
 #include "DownProc.h"
+#include "text/FileNames.h"
 #include "text/WholeFile.h"
 
 #include <QFile>
@@ -24,7 +25,8 @@ void WriteHistory(const ST_DOWNJOB& job) {
 }
 
 void AppendNameLine(const QString& folder, const QString& albumName, const QString& nameText, int picturesInJob) {
-    QFile file(folder + albumName + QStringLiteral(".txt"));
+    const QString extension = QStringLiteral(".txt");
+    QFile file(folder + FitBytes(albumName, kComponentBytes - int(extension.size())) + extension);
     const bool first = picturesInJob < 2;
     if (!file.open(first ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
         return;

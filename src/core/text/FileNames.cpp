@@ -83,3 +83,19 @@ QString TimeName(const QDateTime& localTime) {
         return QString();
     return localTime.toString(QStringLiteral("yyyyMMddHHmmss"));
 }
+
+QString FitBytes(QString text, int maxBytes) {
+    while (!text.isEmpty() && text.toUtf8().size() > maxBytes)
+        text.chop(text.size() >= 2 && text[text.size() - 1].isLowSurrogate() ? 2 : 1);
+    return text;
+}
+
+QString LeftWhole(const QString& text, qsizetype count) {
+    if (count <= 0)
+        return QString();
+    if (count >= text.size())
+        return text;
+    if (text[count - 1].isHighSurrogate() && text[count].isLowSurrogate())
+        --count;
+    return text.left(count);
+}

@@ -14,5 +14,14 @@ constexpr int kTimeNameFallback = 0xFFFF;
 // is kTimeNameFallback, else "pic<n>".
 void CleanFileName(QString& text, int n, bool fallback);
 
+// What one file or folder name may take on Linux, in bytes.
+constexpr int kComponentBytes = 255;
+
+// Shortens the text until it takes at most maxBytes bytes in UTF-8, never leaving half a character.
+QString FitBytes(QString text, int maxBytes);
+
+// The first units of the text, at most count UTF-16 units, never leaving half a surrogate pair.
+QString LeftWhole(const QString& text, qsizetype count);
+
 // The local time as fourteen digits "%Y%m%d%H%M%S"; empty for an invalid time.
 QString TimeName(const QDateTime& localTime);
