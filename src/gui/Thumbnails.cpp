@@ -3,6 +3,8 @@
 #include "session/VantrelState.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QImageReader>
 
 QString ThumbnailCachePath(const QString& programDir, int albumIndex) {
@@ -10,19 +12,30 @@ QString ThumbnailCachePath(const QString& programDir, int albumIndex) {
 }
 
 QImage MakeThumbnailImage(const QString& programDir, int albumIndex, const QString& coverAddress,
-                          const CoverFetcher& fetch) {
+                          const std::function<bool()>& stillCurrent, const CoverFetcher& fetch) {
     QDir().mkpath(programDir + QStringLiteral("tmp"));
+    const QString cachePath = ThumbnailCachePath(programDir, albumIndex);
+    if (!stillCurrent())
+        return QImage();
+    QFile::remove(cachePath);
     // List pages give covers without their scheme ("//img..."): fetched over http as the page would.
     const QString address = coverAddress.startsWith(QStringLiteral("//")) ? QStringLiteral("http:") + coverAddress
                                                                           : coverAddress;
-    ST_HTTPREQUEST request(address, ThumbnailCachePath(programDir, albumIndex), 20000);
+    QTemporaryFile part(cachePath + QStringLiteral(".XXXXXX.part"));
+    if (address.isEmpty() || !part.open())
+        return QImage();
+    part.close();
+    ST_HTTPREQUEST request(address, part.fileName(), 20000);
     ST_HTTPRESPONSE response;
-    if (address.isEmpty() || !fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE))
+    if (!fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE) || !stillCurrent())
         return QImage();
     // Whatever the server sent, in whatever format: the ".jpg" of the file is only a name.
-    QImageReader reader(request.strSavePath);
+    QImageReader reader(part.fileName());
     reader.setDecideFormatFromContent(true);
     const QImage cover = reader.read();
+    reader.setFileName(QString());
+    if (stillCurrent() && QFile::rename(part.fileName(), cachePath))
+        part.setAutoRemove(false);
     if (cover.isNull())
         return QImage();
     return cover.scaled(VantrelState::ThumbWidth, VantrelState::ThumbHeight, Qt::IgnoreAspectRatio,

@@ -89,7 +89,8 @@ void CVantrelDlg::EnsureThumbnail(int albumIndex, uint64_t generation) {
     const ST_PERLISTRECORD album = m_state.Albums.at(albumIndex);
     if (album.nThumbIndex != -1 || m_state.Albums.Generation() != generation)
         return;
-    const QImage image = MakeThumbnailImage(m_state.ProgramDir, albumIndex, album.strCoverAddress);
+    const QImage image = MakeThumbnailImage(m_state.ProgramDir, albumIndex, album.strCoverAddress,
+                                            [&] { return m_state.Albums.Generation() == generation; });
     if (image.isNull())
         return; // a text-only cell; the next refill tries again
     CallOnUi<bool>([&] {

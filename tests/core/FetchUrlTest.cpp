@@ -1,6 +1,7 @@
 #include "Compress.h"
 #include "ScriptedServer.h"
 #include "TestDir.h"
+#include "http/StallTimer.h"
 #include "http/URLSource2.h"
 
 #include <QDir>
@@ -211,6 +212,29 @@ TEST(FetchUrl, StallsAndTimeouts) {
     timer.restart();
     EXPECT_FALSE(FetchUrl(late, response, 0));
     EXPECT_LT(timer.elapsed(), 7000); // the headers did not come within dwTimeout
+}
+
+// Connecting, sending and waiting for the headers each have the step time-out of their own.
+TEST(FetchUrl, EachStepHasItsOwnTimeout) {
+    using namespace std::chrono;
+    const StallTimer::Clock::time_point t0{};
+    const auto at = [&](int ms) { return t0 + milliseconds(ms); };
+    StallTimer timer(1000, 300, t0);
+    EXPECT_FALSE(timer.Expired(at(900)));  // connecting takes 0.9 s
+    timer.Connected(at(900));
+    timer.Connected(at(1500));              // only the first counts
+    EXPECT_FALSE(timer.Expired(at(1800))); // the request goes out for 0.9 s more
+    timer.Sent(at(1800));
+    EXPECT_FALSE(timer.Expired(at(2700))); // the headers take 0.9 s more
+    EXPECT_TRUE(timer.Expired(at(2801)));
+    timer.HeadersDone(at(2700));
+    EXPECT_FALSE(timer.Expired(at(2950))); // then each piece of the body has 0.3 s
+    EXPECT_TRUE(timer.Expired(at(3001)));
+    timer.BodyPiece(at(3000));
+    EXPECT_FALSE(timer.Expired(at(3250)));
+
+    StallTimer never(1000, 300, t0);
+    EXPECT_TRUE(never.Expired(at(1001))); // no connection within the step time-out
 }
 
 TEST(FetchUrl, ResetMidBody) {

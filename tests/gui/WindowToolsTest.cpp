@@ -9,6 +9,8 @@
 #include "session/ControlIds.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -197,6 +199,33 @@ private slots:
         QTRY_COMPARE(m_window->State().ThumbState.load(), uint8_t(0));
         m_window->WaitForThreads();
         QCOMPARE(int(server.requests().size()), requests + 1); // only the broken cover is tried again
+    }
+
+    // The cache file of an album is the current list's cover or nothing.
+    void thumbnailCacheFiles() {
+        ScriptedServer server;
+        server.on("/cover.png", ScriptedServer::Reply(200, Png(60, 60)));
+        qputenv("no_proxy", "127.0.0.1");
+        const QString programDir = m_dir.path() + QStringLiteral("/thumbs/");
+        const QString cache = ThumbnailCachePath(programDir, 0);
+        const auto always = [] { return true; };
+        QVERIFY(!MakeThumbnailImage(programDir, 0, server.url("/cover.png"), always).isNull());
+        QVERIFY(QFile::exists(cache));
+        // A cover that fails leaves no earlier cover in the cache.
+        QVERIFY(MakeThumbnailImage(programDir, 0, QStringLiteral("http://127.0.0.1:1/refused.png"), always).isNull());
+        QVERIFY(!QFile::exists(cache));
+        // A refill of a list that is gone writes nothing, and leaves no file of its own behind.
+        bool current = true;
+        QFile::remove(cache);
+        const CoverFetcher listChangesMidFetch = [&](ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int options) {
+            const bool ok = FetchUrl(request, response, options);
+            current = false; // a new list started meanwhile
+            return ok;
+        };
+        QVERIFY(MakeThumbnailImage(programDir, 0, server.url("/cover.png"), [&] { return current; }, listChangesMidFetch)
+                    .isNull());
+        QVERIFY(!QFile::exists(cache));
+        QCOMPARE(QDir(programDir + QStringLiteral("tmp")).entryList(QDir::Files), QStringList());
     }
 
     void stopARunningRefill() {

@@ -1,4 +1,5 @@
 #include "CurlShare.h"
+#include "StallTimer.h"
 #include "URLSource2.h"
 #include "text/WholeFile.h"
 
@@ -22,16 +23,17 @@ using Clock = std::chrono::steady_clock;
 
 // What one transfer's callbacks share.
 struct Transfer {
-    Transfer(const ST_HTTPREQUEST& r, ST_HTTPRESPONSE& s) : request(r), response(s) {}
+    Transfer(CURL* c, const ST_HTTPREQUEST& r, ST_HTTPRESPONSE& s)
+        : curl(c), request(r), response(s), stall(r.dwTimeout, r.dwReadTimeout, Clock::now()) {}
+    CURL* curl;
     const ST_HTTPREQUEST& request;
     ST_HTTPRESPONSE& response;
+    StallTimer stall;
     QByteArray headerBlock;
-    bool headersDone = false;
     bool declaredChecked = false;
     bool failed = false;        // a size limit or a stall
     bool endMarkReached = false;
     bool applyMarks = false;
-    Clock::time_point lastActivity = Clock::now();
     curl_off_t uploaded = 0;
 };
 
@@ -71,14 +73,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (line.startsWith("HTTP/")) {
         // A new response (after a redirect or an interim 100): its block replaces the one before.
         t->headerBlock.clear();
-        t->headersDone = false;
     }
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     t->headerBlock += line + "\r\n";
     if (line.isEmpty()) {
-        t->headersDone = true;
-        t->lastActivity = Clock::now();
+        t->stall.HeadersDone(Clock::now());
         t->response.strHeaders = QString::fromLatin1(t->headerBlock);
         t->response.bGzip = t->headerBlock.contains("gzip");
     }
@@ -105,7 +105,7 @@ void ApplyMarksWhileReading(Transfer* t) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    t->lastActivity = Clock::now();
+    t->stall.BodyPiece(Clock::now());
     if (!t->declaredChecked) {
         // A declared length outside the limits fails before any byte of the body is kept.
         t->declaredChecked = true;
@@ -132,13 +132,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
     auto* t = static_cast<Transfer*>(user);
     const auto now = Clock::now();
+    curl_off_t pretransfer = 0;
+    if (curl_easy_getinfo(t->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK && pretransfer > 0)
+        t->stall.Connected(now);
     if (uploaded != t->uploaded) {
         t->uploaded = uploaded;
-        t->lastActivity = now;
+        t->stall.Sent(now);
     }
-    // Until the headers each step may take dwTimeout; then each piece of the body dwReadTimeout.
-    const uint32_t limit = t->headersDone ? t->request.dwReadTimeout : t->request.dwTimeout;
-    if (now - t->lastActivity > std::chrono::milliseconds(limit)) {
+    if (t->stall.Expired(now)) {
         t->failed = true;
         return 1;
     }
@@ -194,7 +195,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
 
     PooledHandle handle;
     CURL* curl = handle.get();
-    Transfer transfer(request, response);
+    Transfer transfer(curl, request, response);
     curl_slist* headers = HeaderList(request.strHeaders);
     const QByteArray verb = request.strVerb.toUtf8();
     const QByteArray body = request.pBody.left(qstrnlen(request.pBody.constData(), request.pBody.size()));
