@@ -22,6 +22,7 @@ Shop ReadShop(const QJsonObject& o) {
     shop.lastPage = o.value("lastPage").toString(shop.lastPage);
     shop.gzip = o.value("gzip").toBool(shop.gzip);
     shop.charset = o.value("charset").toString(shop.charset);
+    shop.era = o.value("era").toString();
     for (const QJsonValue& v : o.value("items").toArray()) {
         const QJsonObject i = v.toObject();
         Item item;
@@ -41,6 +42,7 @@ Shop ReadShop(const QJsonObject& o) {
         item.noLength = i.value("noLength").toBool(item.noLength);
         item.slowMs = i.value("slowMs").toInt(item.slowMs);
         item.failOnce = i.value("failOnce").toBool(item.failOnce);
+        item.era = i.value("era").toString();
         shop.items.append(item);
     }
     return shop;

@@ -42,6 +42,10 @@ struct Item {
     bool noLength = false;                     // pictures sent without Content-Length
     int slowMs = 0;                            // pause between the pieces of a picture
     bool failOnce = false;                     // the first request of each picture is reset
+    // The page's era: "" the pages of 2014-2017; "2020" (dscnew description, a strip with WebP
+    // variants, auctionImages); "script" (built by script: a plain fetch sees no picture); for
+    // 1688 "2026" (the JSON data of today's offer pages, https pictures).
+    QString era{};
 };
 
 struct Shop {
@@ -55,6 +59,7 @@ struct Shop {
     QString lastPage = QStringLiteral("nomore");
     bool gzip = false;
     QString charset = QStringLiteral("GBK");
+    QString era{}; // "script": the list page's items appear only once its script has run
     QList<Item> items;
 
     int pageCount() const { return std::max<int>(1, (int(items.size()) + pageSize - 1) / pageSize); }

@@ -180,7 +180,8 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
             return NotFound();
         return Page(shop, ItemPage(*shop, *item, true));
     }
-    if (lowerHost == QLatin1String("dsc.taobaocdn.com") || lowerHost == QLatin1String("desc.1688.com")) {
+    if (lowerHost == QLatin1String("dsc.taobaocdn.com") || lowerHost == QLatin1String("desc.1688.com") ||
+        lowerHost == QLatin1String("dscnew.taobao.com")) {
         const bool offer = lowerHost.startsWith(QLatin1String("desc"));
         QString id = offer ? path.mid(1).section(u'.', 0, 0) : path.section(u'/', -2, -2);
         if (!FindAnyItem(catalogue, id, &shop, &item))

@@ -5,6 +5,13 @@
 namespace sim {
 
 namespace {
+QString LaterItemPage(const Shop& shop, const Item& item);
+QString ScriptItemPage(const Shop& shop, const Item& item);
+QString LaterOfferPage(const Shop& shop, const Item& item);
+} // namespace
+QString ScriptShopListPage(const Shop& shop, int page);
+
+namespace {
 
 QString Head(const QString& title, const QString& charset) {
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"%1\"><title>%2</title>\n").arg(charset, title);
@@ -74,6 +81,8 @@ QString HomePage() {
 }
 
 QString ShopListPage(const Shop& shop, int page) {
+    if (shop.era == QLatin1String("script"))
+        return ScriptShopListPage(shop, page);
     QString html = Head(shop.nick + QStringLiteral("-淘宝网"), shop.charset) + NickScript(shop) + QStringLiteral("</head><body>\n");
     html += QStringLiteral("<div class=\"crumbs\"><ol>");
     for (const QString& crumb : shop.crumbs)
@@ -143,6 +152,10 @@ QString ThumbStrip(const Item& item) {
 } // namespace
 
 QString ItemPage(const Shop& shop, const Item& item, bool packageDealPage) {
+    if (item.era == QLatin1String("2020"))
+        return LaterItemPage(shop, item);
+    if (item.era == QLatin1String("script"))
+        return ScriptItemPage(shop, item);
     const bool tmall = shop.kind == QLatin1String("tmall");
     QString html = Head(item.name + QStringLiteral("-") + (tmall ? QStringLiteral("tmall.com天猫") : QStringLiteral("淘宝网")),
                         shop.charset);
@@ -188,6 +201,8 @@ QString OfferListPage(const Shop& shop, int page) {
 }
 
 QString OfferPage(const Shop& shop, const Item& item) {
+    if (item.era == QLatin1String("2026"))
+        return LaterOfferPage(shop, item);
     QString html = Head(item.name + QStringLiteral(" - 阿里巴巴"), shop.charset) + QStringLiteral("</head><body>\n");
     html += QStringLiteral("<div class=\"company\"><a class=\"name_compname\">%1</a></div>\n").arg(shop.company);
     html += QStringLiteral("<div class=\"box-img\"><a href=\"#\" title=\"点击查看大图：%1\"><img src=\"%2\"></a></div>\n")
@@ -200,6 +215,125 @@ QString OfferPage(const Shop& shop, const Item& item) {
     if (!item.noDescriptionHost)
         html += QStringLiteral("<div id=\"desc-lazyload-container\" data-tfs-url=\"http://desc.1688.com/%1.html\"></div>\n").arg(item.id);
     return html + QStringLiteral("</body></html>\n");
+}
+
+
+namespace {
+
+QString ScriptString(const QString& text) {
+    QString quoted = text;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")).replace(u'<', QStringLiteral("\\u003c"));
+    return u'"' + quoted + u'"';
+}
+
+QString LaterDescriptionAddress(const Item& item) {
+    return QStringLiteral("//dscnew.taobao.com/i1/") + item.id + QStringLiteral("/desc.js?var=desc");
+}
+
+// A 2020 thumbnail strip: each picture small, and again as its WebP variant.
+QString LaterStrip(const Item& item, bool tmall) {
+    QString html = QStringLiteral("<ul id=\"J_UlThumb\" class=\"tb-thumb tb-clearfix\">\n");
+    const QString size = tmall ? QStringLiteral("_60x60q90.jpg") : QStringLiteral("_50x50.jpg");
+    for (int n = 1; n <= item.pictures; ++n) {
+        const QString small = PictureAddress(item, n, false, false) + size;
+        html += QStringLiteral("<li><div class=\"tb-pic\"><a href=\"#\"><img src=\"") + small + QStringLiteral("\"></a>") +
+                QStringLiteral("<img class=\"webp\" src=\"") + small + QStringLiteral("_.webp\"></div></li>\n");
+    }
+    return html + QStringLiteral("</ul>\n");
+}
+
+QString LaterItemPage(const Shop& shop, const Item& item) {
+    const bool tmall = shop.kind == QLatin1String("tmall");
+    QString html = Head(item.name + QStringLiteral("-") + (tmall ? QStringLiteral("tmall.com天猫") : QStringLiteral("淘宝网")),
+                        shop.charset);
+    html += NickScript(shop);
+    html += PriceMark(item);
+    if (tmall) {
+        html += QStringLiteral("<script>TShop.Setup({\"api\":{\"descUrl\":\"") + LaterDescriptionAddress(item) +
+                QStringLiteral("\",\"fetchDcUrl\":\"//hdc1.alicdn.com/asyn.htm\"},\"itemDO\":{\"itemId\":\"") + item.id +
+                QStringLiteral("\"}});</script>\n");
+    } else {
+        QStringList pictures;
+        for (int n = 1; n <= item.pictures; ++n)
+            pictures << u'"' + PictureAddress(item, n, false, false) + u'"';
+        html += QStringLiteral("<script>var g_config = {\n  idata: {\n    item: {\n      id: '") + item.id +
+                QStringLiteral("',\n      descUrl: location.protocol==='http:' ? '") + LaterDescriptionAddress(item) +
+                QStringLiteral("' : '") + QString(LaterDescriptionAddress(item)).replace(QStringLiteral("dscnew"), QStringLiteral("descnew")) +
+                QStringLiteral("',\n      auctionImages    : [") + pictures.join(u',') + QStringLiteral("]\n    }\n  }\n};</script>\n");
+    }
+    html += QStringLiteral("</head><body>\n<div class=\"tb-detail-hd\"><h1>") + item.name + QStringLiteral("</h1></div>\n");
+    if (item.strip != QLatin1String("none"))
+        html += LaterStrip(item, tmall);
+    return html + QStringLiteral("<div id=\"description\"></div></body></html>\n");
+}
+
+// Built by script: the pictures appear a moment after the page has loaded, and nowhere in the
+// page's own text as a picture list.
+QString ScriptItemPage(const Shop& shop, const Item& item) {
+    QString html = Head(item.name + QStringLiteral("-淘宝网"), shop.charset) + NickScript(shop) + PriceMark(item);
+    html += QStringLiteral("</head><body>\n<div id=\"app\">加载中</div>\n<script>\nvar pictures = {host: 'img.alicdn.com/imgextra/i1/") +
+            item.id + QStringLiteral("', files: [");
+    QStringList files;
+    for (int n = 1; n <= item.pictures; ++n)
+        files << u'\'' + QString::number(n) + PictureExtension(item) + u'\'';
+    html += files.join(u',') + QStringLiteral("]};\n"
+            "window.addEventListener('load', function () { setTimeout(function () {\n"
+            "  var list = document.createElement('ul');\n"
+            "  list.className = 'PicGallery--thumbnails--1cEhJzK';\n"
+            "  pictures.files.forEach(function (file) {\n"
+            "    var entry = document.createElement('li'), picture = document.createElement('img');\n"
+            "    picture.setAttribute('src', '//' + pictures.host + '/' + file + '_110x10000Q75.jpg_.webp');\n"
+            "    entry.appendChild(picture); list.appendChild(entry);\n"
+            "  });\n"
+            "  var app = document.getElementById('app'); app.textContent = ''; app.appendChild(list);\n"
+            "}, 300); });\n</script>\n</body></html>\n");
+    return html;
+}
+
+QString LaterOfferPicture(const Item& item, int n) {
+    return QStringLiteral("https://cbu01.alicdn.com/img/ibank/") + item.id + u'/' + QString::number(n) + PictureExtension(item);
+}
+
+QString LaterOfferPage(const Shop& shop, const Item& item) {
+    QString html = Head(item.name + QStringLiteral(" - 阿里巴巴"), shop.charset) + QStringLiteral("</head><body>\n<div id=\"root\"></div>\n");
+    QStringList offerImages, mainImages;
+    for (int n = 1; n <= item.pictures; ++n) {
+        offerImages << u'"' + LaterOfferPicture(item, n) + u'"';
+        mainImages << QStringLiteral("{\"size310x310ImageURI\":\"") + LaterOfferPicture(item, n) +
+                          QStringLiteral("_.webp\",\"fullPathImageURI\":\"") + LaterOfferPicture(item, n) + QStringLiteral("\"}");
+    }
+    html += QStringLiteral("<script>window.__INIT_DATA={\"data\":{\"gallery\":{\"fields\":{\"offerImgList\":[") + offerImages.join(u',') +
+            QStringLiteral("],\"mainImageList\":[") + mainImages.join(u',') +
+            QStringLiteral("]}}},\"globalData\":{\"tempModel\":{\"offerId\":") + item.id + QStringLiteral(",\"companyName\":") +
+            ScriptString(shop.company) + QStringLiteral(",\"subject\":") + ScriptString(item.name) +
+            QStringLiteral("}}};</script>\n</body></html>\n");
+    return html;
+}
+
+} // namespace
+
+QString ScriptShopListPage(const Shop& shop, int page) {
+    QString html = Head(shop.nick + QStringLiteral("-淘宝网"), shop.charset) + NickScript(shop) + QStringLiteral("</head><body>\n");
+    html += QStringLiteral("<div class=\"crumbs\"><ol>");
+    for (const QString& crumb : shop.crumbs)
+        html += QStringLiteral("<li><a href=\"#\">") + crumb + QStringLiteral("</a></li>");
+    html += QStringLiteral("</ol></div>\n<div class=\"filter\">排序：<a>综合</a></div>\n<div id=\"items\"></div>\n");
+    html += Pagination(page < shop.pageCount(), page, shop.lastPage);
+    QStringList data;
+    for (const Item& item : PageItems(shop.items, page, shop.pageSize))
+        data << QStringLiteral("[") + ScriptString(item.id) + u',' + ScriptString(ItemLink(shop, item)) + u',' +
+                    ScriptString(CoverAddress(item)) + u',' + ScriptString(item.name) + u',' + ScriptString(item.sales) + u']';
+    html += QStringLiteral("<script>\nvar items = [") + data.join(u',') + QStringLiteral("];\n"
+            "var html = '';\n"
+            "items.forEach(function (i) {\n"
+            "  html += '<d' + 'l class=\"item \" data-id=\"' + i[0] + '\"><dt class=\"photo\"><a href=\"' + i[1] + '\">' +\n"
+            "          '<img alt=\"\" lazyload=\"' + i[2] + '\" src=\"//assets.alicdn.com/s.gif\"></a></dt>' +\n"
+            "          '<dd class=\"detail\"><a class=\"item-' + 'name\" href=\"' + i[1] + '\">' + i[3] + '</a>' +\n"
+            "          '<div class=\"attribute\"><span class=\"sale-num\">' + i[4] + '</span></div></dd></d' + 'l>';\n"
+            "});\n"
+            "document.getElementById('items').innerHTML = html;\n</script>\n");
+    html += QStringLiteral("<form>到第<input name=\"pageNo\">页<button type=\"submit\">确定</button></form>\n</body></html>\n");
+    return html;
 }
 
 } // namespace sim

@@ -21,10 +21,7 @@ int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher&
     ListContext pages{state, port, fetch};
     DownloadContext context{state, port, nullptr, fetch};
     context.parser = [&](int albumIndex, const PictureSink& sink) {
-        if (state.ListPageKind == 2)
-            GetOfferPictures(pages, albumIndex, sink);
-        else
-            GetItemPictures(pages, albumIndex, sink);
+        GetAlbumPictures(pages, albumIndex, state.ListPageKind == 2, sink);
     };
     return DownloadPass(context);
 }

@@ -97,12 +97,26 @@ void RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, 
     CutBeforeMark(address, QStringLiteral("#"));
     const ListAddress list = RewriteListAddress(address);
     ListContext context{state, port, fetch};
+    const auto parse = [&](ListContext& pages) {
+        if (list.offers1688)
+            ParseOfferList(list.listTemplate, pages);
+        else
+            ParseShopList(list.listTemplate, pages);
+    };
+    // Pages built by script list nothing to a plain fetch: then the list is read again, rendered.
+    context.render = RenderAlways(context);
+    const bool renderNext = !context.render && port.CanRenderPages();
+    context.reportLayout = !renderNext;
+    parse(context);
+    if (state.Albums.isEmpty() && renderNext && state.ListFetchState != 2) {
+        context.render = true;
+        context.reportLayout = true;
+        parse(context);
+    }
     if (list.offers1688) {
-        ParseOfferList(list.listTemplate, context);
         state.ListPageKind = 2;
         return;
     }
-    ParseShopList(list.listTemplate, context);
     if (state.Albums.isEmpty())
         port.MessageBox(Deciphered(stored::kNoAlbumMessage), QString(), MessageButtons::Ok);
 }

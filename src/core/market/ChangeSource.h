@@ -26,6 +26,11 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
 // then its description pictures, under the same options.
 void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSink& sink);
 
+// An album's pictures as the download pass collects them: the item or offer parser on the page as
+// fetched, and once more on the rendered page when that gave none (or only the rendered page when
+// the user asked for it); the layout message only after the last try.
+void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const ItemPictureSink& sink);
+
 // The price prefix of picture names: "价格%s元_", or with an adjustment "价格%.2f元_".
 QString PricePrefix(const QString& priceText, bool priceInName, int priceAdjust);
 

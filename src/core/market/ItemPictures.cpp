@@ -1,4 +1,5 @@
 #include "ChangeSource.h"
+#include "LaterLayouts.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -25,6 +26,8 @@ QString WithScheme(QString address) {
 }
 
 void ReportLayout(ListContext& context, const QString& page) {
+    if (!context.reportLayout)
+        return; // a rendered reading of the page follows
     WriteDiagnosticFile(context, QStringLiteral("log.err"), page);
     context.port.MessageBox(kLayoutMessage, QString(), MessageButtons::Ok);
 }
@@ -112,6 +115,34 @@ QString ItemDescriptionAddress(const QString& page) {
     return QString();
 }
 
+// An item page of the later layouts: full-size main pictures from its strip, its auctionImages or
+// its rendered gallery, then the description. False when the page shows none of them.
+bool GetLaterItemPictures(ListContext& context, const QString& page, const QString& prefix,
+                          const ItemPictureSink& sink) {
+    const QStringList pictures = later::ItemMainPictures(page);
+    const QString description = later::DescriptionAddress(page);
+    if (pictures.isEmpty() && description.isEmpty())
+        return false;
+    if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
+        for (qsizetype n = 0; n < pictures.size(); ++n) {
+            sink(pictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString());
+            if (Stopped(context))
+                return true;
+        }
+    }
+    AddDescriptionPictures(context, description, prefix, sink);
+    return true;
+}
+
+QString PicturePrefix(ListContext& context, const QString& page) {
+    ExtensionSettings extension;
+    {
+        const std::lock_guard<std::mutex> lock(context.state.TextLock);
+        extension = context.state.Extension;
+    }
+    return PricePrefix(PriceText(page), extension.priceInName, extension.priceAdjust);
+}
+
 } // namespace
 
 QString PricePrefix(const QString& priceText, bool priceInName, int priceAdjust) {
@@ -135,13 +166,19 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
             return;
     }
     request.strUrl.clear();
-    if (!page.contains(kDescriptionMark))
+    const bool rendered = response.body.isEmpty(); // a rendered document is text already
+    if (!rendered && !page.contains(kDescriptionMark))
         DecodeBody(response, page, DECODE_GUNZIP | DECODE_UTF8 | DECODE_KEEPNUL);
     if (page.indexOf(kDescriptionMarkWithScheme) < 1 && page.indexOf(kDescriptionMark) < 1) {
-        ReportLayout(context, page);
+        // Not a page of the older layouts: the later ones, else the layout message.
+        if (!rendered)
+            DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
+        if (!GetLaterItemPictures(context, page, PicturePrefix(context, page), sink))
+            ReportLayout(context, page);
         return;
     }
-    DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
+    if (!rendered)
+        DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
     const QString price = PriceText(page);
     const QString descriptionAddress = ItemDescriptionAddress(page);
     CutThroughMark(page, QStringLiteral("id=\"J_UlThumb\""), true);
@@ -190,7 +227,19 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
     }
     const QString tfsMark = QStringLiteral("data-tfs-url=\"");
     if (page.indexOf(tfsMark) < 1) {
-        ReportLayout(context, page);
+        // An offer page of today: its JSON data, or its rendered gallery.
+        const QStringList pictures = later::OfferMainPictures(page);
+        if (pictures.isEmpty()) {
+            ReportLayout(context, page);
+            return;
+        }
+        if (Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)
+            return;
+        for (qsizetype n = 0; n < pictures.size(); ++n) {
+            sink(pictures[n], QStringLiteral("主图_") + QString::number(n + 1), QString());
+            if (Stopped(context))
+                return;
+        }
         return;
     }
     if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
@@ -208,4 +257,37 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
         }
     }
     AddDescriptionPictures(context, GetBetweenConst(page, tfsMark, QStringLiteral("\"")), QString(), sink);
+}
+
+void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const ItemPictureSink& sink) {
+    const auto read = [&](ListContext& pages, const ItemPictureSink& to) {
+        if (offer)
+            GetOfferPictures(pages, albumIndex, to);
+        else
+            GetItemPictures(pages, albumIndex, to);
+    };
+    ListContext pages = context;
+    if (RenderAlways(context)) {
+        pages.render = true;
+        read(pages, sink);
+        return;
+    }
+    // A page built by script shows nothing to a plain fetch: then it is read once more, rendered.
+    const bool canRender = context.port.CanRenderPages();
+    pages.reportLayout = !canRender;
+    int found = 0;
+    read(pages, [&](const QString& address, const QString& name, const QString& headers) {
+        ++found;
+        sink(address, name, headers);
+    });
+    if (found > 0 || !canRender || Stopped(context))
+        return;
+    {
+        // The offer page kept from the list is the plain one: the rendered one is fetched.
+        const std::lock_guard<std::mutex> lock(context.state.TextLock);
+        context.state.OfferPageText.clear();
+    }
+    ListContext rendered = context;
+    rendered.render = true;
+    read(rendered, sink);
 }

@@ -11,8 +11,20 @@ ST_HTTPREQUEST PageRequest() {
     return request;
 }
 
+bool RenderAlways(const ListContext& context) {
+    return (context.state.Settings.SaveSet(context.state.CurrentSite()).wFlags & SAVE_RENDER_PAGES) &&
+           context.port.CanRenderPages();
+}
+
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page) {
     page.clear();
+    if (context.render) {
+        response = ST_HTTPRESPONSE();
+        VantrelState& state = context.state;
+        return context.port.RenderPage(request.strUrl, page, [&state] {
+            return state.DownloadState == kDownloadStopRequested || state.ListFetchState == 2;
+        });
+    }
     if (!context.fetch(request, response, 0))
         return false;
     DecodeBody(response, page, DECODE_GUNZIP);

@@ -18,12 +18,18 @@ struct ListContext {
     VantrelState& state;
     WindowPort& port;
     PageFetcher fetch = FetchUrl;
+    bool render = false;       // pages come from the port's browser engine, rendered
+    bool reportLayout = true;  // an unknown page layout gets its message (not when a rendered try follows)
 };
+
+// Whether the user asked for every marketplace page to be read through the browser engine.
+bool RenderAlways(const ListContext& context);
 
 // The request every marketplace page goes out with: 20 s, the two header lines, one attempt.
 ST_HTTPREQUEST PageRequest();
 
-// Fetches and decodes (DECODE_GUNZIP) one page; false when the fetch failed.
+// Fetches and decodes (DECODE_GUNZIP) one page, or with render its rendered document (the response
+// then stays empty); false when the fetch failed.
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page);
 
 // Adds the album to the list and shows its row (not before start-up has finished). Returns true

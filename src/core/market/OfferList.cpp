@@ -1,4 +1,5 @@
 #include "ChangeSource.h"
+#include "LaterLayouts.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -15,19 +16,38 @@ QString CompanyNameAfter(const QString& page, const QString& mark) {
     return name;
 }
 
-// Sets ListFolderName; false (after its message) when the page names no company.
-bool ReadCompanyName(ListContext& context, const QString& page) {
+enum class CompanyName { Missing, Marked, FromData };
+
+// Sets ListFolderName from the page's company-name marks, or from the JSON data of today's offer
+// pages when a single offer has none (fromData allowed); Missing (after its message) otherwise.
+CompanyName ReadCompanyName(ListContext& context, const QString& page, bool fromData = false) {
     QString name = CompanyNameAfter(page, QStringLiteral("_compname\">"));
     if (name.isEmpty())
         name = CompanyNameAfter(page, QStringLiteral("chinaname hidden\""));
+    const CompanyName found = !name.isEmpty() ? CompanyName::Marked : CompanyName::FromData;
+    if (name.isEmpty() && fromData)
+        name = later::JsonText(page, QStringLiteral("companyName"));
     if (name.isEmpty()) {
-        context.port.MessageBox(Deciphered(stored::kNoCompanyNameMessage), QString(), MessageButtons::Ok);
-        return false;
+        if (context.reportLayout)
+            context.port.MessageBox(Deciphered(stored::kNoCompanyNameMessage), QString(), MessageButtons::Ok);
+        return CompanyName::Missing;
     }
     CleanFileName(name, kTimeNameFallback, true);
     const std::lock_guard<std::mutex> lock(context.state.TextLock);
     context.state.ListFolderName = name;
-    return true;
+    return found;
+}
+
+// The offer's title in today's pages: "subject", else the <title> before " - 阿里巴巴".
+QString OfferSubject(const QString& page) {
+    QString subject = later::JsonText(page, QStringLiteral("subject"));
+    if (subject.isEmpty()) {
+        subject = GetBetweenConst(page, QStringLiteral("<title>"), QStringLiteral("</title>"));
+        const qsizetype dash = subject.lastIndexOf(QStringLiteral(" - "));
+        if (dash >= 1)
+            subject.truncate(dash);
+    }
+    return subject.trimmed();
 }
 
 void ParseSingleOffer(const QString& address, ListContext& context) {
@@ -35,17 +55,28 @@ void ParseSingleOffer(const QString& address, ListContext& context) {
     ST_HTTPRESPONSE response;
     request.strUrl = address;
     QString page;
-    if (!FetchPage(context, request, response, page) || !ReadCompanyName(context, page))
+    if (!FetchPage(context, request, response, page))
         return;
+    const bool rendered = response.body.isEmpty(); // a rendered page is its text already
+    if (!rendered && !page.contains(QStringLiteral("_compname\">")) && !page.contains(QStringLiteral("chinaname hidden\"")))
+        DecodeBody(response, page, DECODE_GUNZIP | DECODE_AUTOUTF8); // today's pages are UTF-8
+    const CompanyName company = ReadCompanyName(context, page, true);
+    if (company == CompanyName::Missing)
+        return;
+    QString whole = page;
     ST_PERLISTRECORD album;
     album.strAddress = address;
-    CutThroughMark(page, QStringLiteral("class=\"box-img"), true);
-    album.strName = GetBetween(page, QStringLiteral("title=\""), QStringLiteral("\""), BETWEEN_CONSUME);
-    album.strName.remove(QStringLiteral("点击查看大图："));
+    if (company == CompanyName::FromData) {
+        album.strName = OfferSubject(page);
+    } else {
+        CutThroughMark(page, QStringLiteral("class=\"box-img"), true);
+        album.strName = GetBetween(page, QStringLiteral("title=\""), QStringLiteral("\""), BETWEEN_CONSUME);
+        album.strName.remove(QStringLiteral("点击查看大图："));
+    }
     if (AddAndShowAlbum(context, album))
         return;
-    QString whole;
-    DecodeBody(response, whole, DECODE_GUNZIP);
+    if (!rendered && company == CompanyName::Marked)
+        DecodeBody(response, whole, DECODE_GUNZIP);
     const std::lock_guard<std::mutex> lock(context.state.TextLock);
     context.state.OfferPageText = whole; // the offer's pictures are read from it, not fetched again
 }
@@ -62,7 +93,7 @@ void WalkOffers(const QString& listTemplate, ListContext& context) {
             return;
         if (page.indexOf(QStringLiteral("class=\"next-disabled")) >= 1)
             nextPage = false;
-        if (p == 1 && !ReadCompanyName(context, page))
+        if (p == 1 && ReadCompanyName(context, page) == CompanyName::Missing)
             return;
         CutThroughMark(page, QStringLiteral("class=\"filters\""), true);
         CutBeforeMark(page, QStringLiteral("common-tips-->"));

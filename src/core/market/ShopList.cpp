@@ -117,8 +117,9 @@ void WalkList(const QString& listTemplate, ListContext& context) {
                 QString whole;
                 DecodeBody(response, whole, DECODE_GUNZIP);
                 WriteDiagnosticFile(context, QStringLiteral("log.err"), whole);
-                context.port.MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改"),
-                                        QString(), MessageButtons::Ok);
+                if (context.reportLayout)
+                        context.port.MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改"),
+                                            QString(), MessageButtons::Ok);
                 return;
             }
             default:

@@ -3,6 +3,8 @@
 // recording. Any thread may call it.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,4 +54,14 @@ public:
     virtual void StartupDone() = 0;
     // Ends the program at once with this exit code.
     virtual void EndProgram(int exitCode) = 0;
+
+    // Pages built by script: loads the address in the login browser's engine (its profile and
+    // cookies) and gives the rendered document once the page has loaded and settled. Blocks the
+    // calling engine thread; stopped() is asked while it waits and ends the wait. False when there
+    // is no such engine, the page did not load or the wait was stopped.
+    virtual bool CanRenderPages() { return false; }
+    virtual bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) {
+        (void)address, (void)html, (void)stopped;
+        return false;
+    }
 };

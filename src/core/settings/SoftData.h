@@ -25,6 +25,7 @@ enum : uint16_t {
     SAVE_SKIP_DOWNLOADED = 0x0040,
     SAVE_LARGE_PICTURES = 0x0080,
     SAVE_DESCRIPTION_PICTURES_ONLY = 0x0100,
+    SAVE_RENDER_PAGES = 0x0200, // read marketplace pages through the browser engine (menu 辅助功能)
 };
 
 // File-name sources and album-folder sources.

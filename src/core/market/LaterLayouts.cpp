@@ -1,0 +1,236 @@
+#include "LaterLayouts.h"
+
+#include "text/StringCtrl.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace later {
+
+namespace {
+
+const QString kLaterDescriptionMarks[] = {QStringLiteral("//dscnew."), QStringLiteral("//desc.alicdn.com")};
+const QString kPictureExtensions[] = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                      QStringLiteral(".gif"), QStringLiteral(".webp")};
+
+// Picture hosts of the marketplace, for the last fallback.
+bool IsMarketPicture(const QString& address) {
+    return address.contains(QStringLiteral("alicdn.com")) || address.contains(QStringLiteral("taobaocdn.com"));
+}
+
+// The JSON value that starts at the text's position (an array, an object or a string), or null.
+QJsonValue JsonValueAt(const QString& text, qsizetype at) {
+    if (at < 0 || at >= text.size())
+        return QJsonValue();
+    const QChar open = text[at];
+    const QChar close = open == u'[' ? u']' : open == u'{' ? u'}' : open == u'"' ? u'"' : QChar();
+    if (close.isNull())
+        return QJsonValue();
+    // The end of the value: brackets counted outside strings.
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inString) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                inString = false;
+            if (!inString && open == u'"')
+                return QJsonDocument::fromJson("[" + text.mid(at, i - at + 1).toUtf8() + "]").array().at(0);
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u']' || c == u'}') {
+            if (--depth == 0) {
+                const QByteArray json = "[" + text.mid(at, i - at + 1).toUtf8() + "]";
+                return QJsonDocument::fromJson(json).array().at(0);
+            }
+        }
+    }
+    return QJsonValue();
+}
+
+// The value behind the first "key": or key: that carries one of the JSON kind.
+QJsonValue ValueOfKey(const QString& page, const QString& key) {
+    const QRegularExpression pattern(QStringLiteral("[\"']?") + QRegularExpression::escape(key) +
+                                     QStringLiteral("[\"']?\\s*:\\s*"));
+    for (auto it = pattern.globalMatch(page); it.hasNext();) {
+        const auto match = it.next();
+        const qsizetype at = match.capturedEnd();
+        const QJsonValue value = JsonValueAt(page, at);
+        if (!value.isNull() && !value.isUndefined())
+            return value;
+    }
+    return QJsonValue();
+}
+
+QStringList StringsOf(const QJsonArray& array) {
+    QStringList strings;
+    for (const QJsonValue& value : array) {
+        if (value.isString())
+            strings << value.toString();
+    }
+    return strings;
+}
+
+// Every picture address of the img tags (src, data-src, lazyload) in the text, in order.
+QStringList ImageAddresses(const QString& text) {
+    static const QRegularExpression tag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(QStringLiteral("\\b(?:data-src|lazyload|src)\\s*=\\s*[\"']([^\"']+)[\"']"));
+    QStringList addresses;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QString img = it.next().captured(0);
+        QString found;
+        // A lazy picture's real address comes before a placeholder src.
+        for (auto a = attribute.globalMatch(img); a.hasNext();) {
+            const auto m = a.next();
+            const QString value = m.captured(1);
+            if (found.isEmpty() || !m.captured(0).startsWith(QStringLiteral("src")))
+                found = value;
+            if (!m.captured(0).startsWith(QStringLiteral("src")))
+                break;
+        }
+        if (!found.isEmpty() && !found.startsWith(QStringLiteral("data:")) && !found.endsWith(QStringLiteral(".gif")))
+            addresses << found;
+    }
+    return addresses;
+}
+
+// The inner text of the first element whose class starts with the prefix, up to its list's end.
+QString ElementByClassPrefix(const QString& page, const QString& prefix, const QString& endMark) {
+    const qsizetype at = page.indexOf(QStringLiteral("class=\"") + prefix);
+    if (at < 0)
+        return QString();
+    const qsizetype end = page.indexOf(endMark, at);
+    return page.mid(at, end < 0 ? -1 : end - at);
+}
+
+} // namespace
+
+bool HasDescriptionMark(const QString& page) {
+    for (const QString& mark : kLaterDescriptionMarks) {
+        if (page.contains(mark))
+            return true;
+    }
+    return false;
+}
+
+QString DescriptionAddress(const QString& page) {
+    for (const QString& mark : kLaterDescriptionMarks) {
+        for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + 1)) {
+            // The quote that opens the address, at most a scheme in front of the mark.
+            qsizetype open = at - 1;
+            while (open >= 0 && at - open <= 7 && page[open] != u'\'' && page[open] != u'"')
+                --open;
+            if (open < 0 || (page[open] != u'\'' && page[open] != u'"'))
+                continue;
+            const qsizetype close = page.indexOf(page[open], at);
+            if (close > at)
+                return page.mid(open + 1, close - open - 1);
+        }
+    }
+    return QString();
+}
+
+QString FullSizePicture(QString address) {
+    address = address.trimmed();
+    if (address.endsWith(QStringLiteral("_.webp")))
+        address.chop(6);
+    // The first picture extension followed by "_" ends the full-size address.
+    qsizetype cut = -1;
+    for (const QString& extension : kPictureExtensions) {
+        const qsizetype at = address.indexOf(extension + u'_', 0, Qt::CaseInsensitive);
+        if (at >= 0 && (cut < 0 || at + extension.size() < cut))
+            cut = at + extension.size();
+    }
+    if (cut >= 0)
+        address.truncate(cut);
+    if (address.startsWith(QStringLiteral("//")))
+        address.prepend(QStringLiteral("http:"));
+    return address;
+}
+
+QStringList FullSizePictures(const QStringList& addresses) {
+    QStringList pictures;
+    for (const QString& address : addresses) {
+        const QString picture = FullSizePicture(address);
+        if (!picture.isEmpty() && !pictures.contains(picture))
+            pictures << picture;
+    }
+    return pictures;
+}
+
+QStringList ItemMainPictures(const QString& page) {
+    const qsizetype strip = page.indexOf(QStringLiteral("id=\"J_UlThumb\""));
+    if (strip >= 0) {
+        const qsizetype end = page.indexOf(QStringLiteral("</ul>"), strip);
+        const QStringList pictures = FullSizePictures(ImageAddresses(page.mid(strip, end < 0 ? -1 : end - strip)));
+        if (!pictures.isEmpty())
+            return pictures;
+    }
+    const QJsonValue auction = ValueOfKey(page, QStringLiteral("auctionImages"));
+    if (auction.isArray()) {
+        const QStringList pictures = FullSizePictures(StringsOf(auction.toArray()));
+        if (!pictures.isEmpty())
+            return pictures;
+    }
+    const QString gallery = ElementByClassPrefix(page, QStringLiteral("PicGallery--thumbnails"), QStringLiteral("</ul>"));
+    if (!gallery.isEmpty()) {
+        const QStringList pictures = FullSizePictures(ImageAddresses(gallery));
+        if (!pictures.isEmpty())
+            return pictures;
+    }
+    // The first list near the top of the page with two or more marketplace pictures.
+    static const QRegularExpression list(QStringLiteral("<(ul|ol)\\b[^>]*>(.*?)</\\1>"),
+                                         QRegularExpression::DotMatchesEverythingOption |
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (auto it = list.globalMatch(page.left(200000)); it.hasNext();) {
+        QStringList pictures;
+        for (const QString& address : ImageAddresses(it.next().captured(2))) {
+            if (IsMarketPicture(address))
+                pictures << address;
+        }
+        pictures = FullSizePictures(pictures);
+        if (pictures.size() >= 2)
+            return pictures;
+    }
+    return {};
+}
+
+QStringList OfferMainPictures(const QString& page) {
+    const QJsonValue offerImages = ValueOfKey(page, QStringLiteral("offerImgList"));
+    if (offerImages.isArray() && !offerImages.toArray().isEmpty())
+        return FullSizePictures(StringsOf(offerImages.toArray()));
+    const QJsonValue mainImages = ValueOfKey(page, QStringLiteral("mainImageList"));
+    if (mainImages.isArray()) {
+        QStringList addresses;
+        for (const QJsonValue& image : mainImages.toArray())
+            addresses << image.toObject().value(QStringLiteral("fullPathImageURI")).toString();
+        addresses.removeAll(QString());
+        if (!addresses.isEmpty())
+            return FullSizePictures(addresses);
+    }
+    QStringList addresses;
+    QStringList pieces;
+    SplitByMark(page, QStringLiteral("class=\"od-gallery-img"), pieces);
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        // The element is the picture itself, or holds it.
+        const QString own = ImageAddresses(QStringLiteral("<img class=\"") + pieces[i].left(pieces[i].indexOf(u'>') + 1)).value(0);
+        addresses << (own.isEmpty() ? ImageAddresses(pieces[i]).value(0) : own);
+    }
+    addresses.removeAll(QString());
+    return FullSizePictures(addresses);
+}
+
+QString JsonText(const QString& page, const QString& key) {
+    const QJsonValue value = ValueOfKey(page, key);
+    return value.isString() ? value.toString().trimmed() : QString();
+}
+
+} // namespace later

@@ -1,0 +1,203 @@
+// The item and offer pages of 2018 to now: the parsers' tables, and downloads of each kind from
+// market-sim.
+#include "MarketSim.h"
+#include "RecordingPort.h"
+#include "TestDir.h"
+#include "commands/Download.h"
+#include "commands/GetAlbums.h"
+#include "market/LaterLayouts.h"
+#include "session/ControlIds.h"
+#include "session/VantrelState.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPic = QStringLiteral("//img.alicdn.com/imgextra/i4/134583372/O1CN01a_!!134583372");
+
+} // namespace
+
+TEST(LaterLayouts, FullSizePictures) {
+    const struct {
+        QString address, full;
+    } cases[] = {
+        {kPic + ".jpg_50x50.jpg", "http:" + kPic + ".jpg"},
+        {kPic + ".jpg_50x50.jpg_.webp", "http:" + kPic + ".jpg"},
+        {kPic + ".jpg_60x60q90.jpg", "http:" + kPic + ".jpg"},
+        {kPic + ".png_110x10000Q75.jpg_.webp", "http:" + kPic + ".png"},
+        {"https://cbu01.alicdn.com/img/ibank/O1CN01x.jpg", "https://cbu01.alicdn.com/img/ibank/O1CN01x.jpg"},
+        {"https://cbu01.alicdn.com/img/ibank/O1CN01x.jpg_.webp", "https://cbu01.alicdn.com/img/ibank/O1CN01x.jpg"},
+        {"//img.alicdn.com/b_1.jpg", "http://img.alicdn.com/b_1.jpg"}, // an underscore of the name stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(later::FullSizePicture(c.address), c.full) << c.address.toStdString();
+    EXPECT_EQ(later::FullSizePictures({kPic + ".jpg_50x50.jpg", kPic + ".jpg_50x50.jpg_.webp", "//a/2.jpg_50x50.jpg"}),
+              QStringList({"http:" + kPic + ".jpg", "http://a/2.jpg"}));
+}
+
+TEST(LaterLayouts, ItemMainPicturesOfEachLayout) {
+    const QString strip = "<ul id=\"J_UlThumb\"><li><img src=\"//a/1.jpg_50x50.jpg\"><img src=\"//a/1.jpg_50x50.jpg_.webp\"></li>"
+                          "<li><img src=\"//assets.alicdn.com/s.gif\" data-src=\"//a/2.jpg_60x60q90.jpg\"></li></ul>";
+    const struct {
+        const char* what;
+        QString page;
+        QStringList pictures;
+    } cases[] = {
+        {"strip with WebP variants and sizes", strip, {"http://a/1.jpg", "http://a/2.jpg"}},
+        {"auctionImages without a strip",
+         "<script>var g_config = { auctionImages    : [\"//gd4.alicdn.com/imgextra/i4/1.jpg\",\"//gd2.alicdn.com/imgextra/i2/2.jpg\"] };</script>",
+         {"http://gd4.alicdn.com/imgextra/i4/1.jpg", "http://gd2.alicdn.com/imgextra/i2/2.jpg"}},
+        {"rendered gallery",
+         "<div><ul class=\"PicGallery--thumbnails--1cEhJzK\"><li><img src=\"//img.alicdn.com/x/1.jpg_110x10000Q75.jpg_.webp\"></li>"
+         "<li><img src=\"//img.alicdn.com/x/2.jpg_60x60q50.jpg_.webp\"></li></ul></div>",
+         {"http://img.alicdn.com/x/1.jpg", "http://img.alicdn.com/x/2.jpg"}},
+        {"first list of marketplace pictures",
+         "<ul><li><img src=\"/logo.png\"></li></ul><ol><li><img src=\"https://img.alicdn.com/y/1.jpg_q50.jpg\"></li>"
+         "<li><img src=\"https://img.alicdn.com/y/2.jpg\"></li></ol>",
+         {"https://img.alicdn.com/y/1.jpg", "https://img.alicdn.com/y/2.jpg"}},
+        {"nothing", "<html><body>登录</body></html>", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(later::ItemMainPictures(c.page), c.pictures) << c.what;
+}
+
+TEST(LaterLayouts, DescriptionAddressesAndOfferData) {
+    EXPECT_EQ(later::DescriptionAddress(
+                  "descUrl: location.protocol==='http:' ? '//dscnew.taobao.com/i1/5/desc%7Cvar%5Edesc' : '//descnew.taobao.com/x'"),
+              "//dscnew.taobao.com/i1/5/desc%7Cvar%5Edesc");
+    EXPECT_EQ(later::DescriptionAddress("{\"descUrl\":\"//dscnew.taobao.com/i2/6/desc.js\",\"x\":1}"), "//dscnew.taobao.com/i2/6/desc.js");
+    EXPECT_EQ(later::DescriptionAddress("{\"descUrl\":\"https://desc.alicdn.com/i7/7\"}"), "https://desc.alicdn.com/i7/7");
+    EXPECT_TRUE(later::DescriptionAddress("//dsc.taobaocdn.com/old").isEmpty());
+
+    const QString data = "<script>window.__INIT_DATA={\"offerImgList\":[\"https://cbu01.alicdn.com/img/ibank/O1.jpg\","
+                         "\"https://cbu01.alicdn.com/img/ibank/O2.jpg\"],\"companyName\":\"山东\\u67d0有限公司\","
+                         "\"subject\":\"夏季 \\\"新款\\\" T恤\"};</script>";
+    EXPECT_EQ(later::OfferMainPictures(data),
+              QStringList({"https://cbu01.alicdn.com/img/ibank/O1.jpg", "https://cbu01.alicdn.com/img/ibank/O2.jpg"}));
+    EXPECT_EQ(later::JsonText(data, "companyName"), QStringLiteral("山东某有限公司"));
+    EXPECT_EQ(later::JsonText(data, "subject"), QStringLiteral("夏季 \"新款\" T恤"));
+    EXPECT_EQ(later::OfferMainPictures("{\"mainImageList\":[{\"fullPathImageURI\":\"https://c/1.jpg\"},{\"fullPathImageURI\":\"https://c/2.jpg\"}]}"),
+              QStringList({"https://c/1.jpg", "https://c/2.jpg"}));
+    EXPECT_EQ(later::OfferMainPictures("<div class=\"od-gallery-img\"><img src=\"https://c/3.jpg_.webp\"></div>"
+                                       "<div class=\"od-gallery-img active\"><img src=\"https://c/4.jpg\"></div>"),
+              QStringList({"https://c/3.jpg", "https://c/4.jpg"}));
+}
+
+namespace {
+
+class LaterPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::Shop taobao;
+        taobao.kind = "taobao";
+        taobao.host = "later.taobao.com";
+        taobao.nick = QStringLiteral("新店");
+        taobao.crumbs = {QStringLiteral("首页")};
+        const struct {
+            const char* name;
+            const char* strip;
+        } items[] = {{"条带", "src"}, {"无条带", "none"}};
+        for (int i = 0; i < 2; ++i) {
+            sim::Item item;
+            item.id = QString::number(91001 + i);
+            item.name = QString::fromUtf8(items[i].name);
+            item.pictures = 3;
+            item.descriptionPictures = 1;
+            item.pictureKB = 2;
+            item.era = "2020";
+            item.strip = items[i].strip;
+            taobao.items << item;
+        }
+        sim::Shop tmall = taobao;
+        tmall.kind = "tmall";
+        tmall.host = "later.tmall.com";
+        tmall.nick = QStringLiteral("新旗舰店");
+        tmall.items.resize(1);
+        tmall.items[0].id = "92001";
+        tmall.items[0].name = QStringLiteral("天猫新款");
+        sim::Shop offers;
+        offers.kind = "1688";
+        offers.host = "later.1688.com";
+        offers.company = QStringLiteral("山东万特尔有限公司");
+        offers.charset = "UTF-8";
+        sim::Item offer;
+        offer.id = "93001";
+        offer.name = QStringLiteral("今日新款 批发");
+        offer.pictures = 4;
+        offer.era = "2026";
+        offers.items << offer;
+        catalogue.shops << taobao << tmall << offers;
+        market = std::make_unique<sim::MarketSim>(catalogue);
+        ASSERT_TRUE(market->Start());
+        qputenv("http_proxy", market->address().toUtf8());
+        state.ProgramDir = dir.path();
+        state.Settings.SetPath(dir.path("soft.dat"));
+        state.Settings.Load();
+        state.Ready = 1;
+        port.texts[ctl::SavePathBox] = dir.path("out");
+    }
+    void TearDown() override { qunsetenv("http_proxy"); }
+
+    void FetchList(const QString& address) {
+        port.texts[ctl::AddressBox] = address;
+        state.Albums.EmptyAlbums();
+        state.ListFetchState = 1;
+        FetchAlbumList(state, port);
+    }
+    int DownloadAll() {
+        port.selected.clear();
+        for (int i = 0; i < state.Albums.size(); ++i)
+            port.selected << i;
+        state.DownloadState = 1;
+        return RunDownloadPass(state, port);
+    }
+    QStringList Files(const QString& folder) {
+        return QDir(dir.path("out/") + folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    TestDir dir;
+    sim::Catalogue catalogue;
+    std::unique_ptr<sim::MarketSim> market;
+    VantrelState state;
+    RecordingPort port;
+};
+
+} // namespace
+
+TEST_F(LaterPages, TaobaoAndTmallItemsOf2020) {
+    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = 0, true; });
+    FetchList("http://later.taobao.com/");
+    ASSERT_EQ(state.Albums.size(), 2);
+    EXPECT_EQ(DownloadAll(), 8);
+    const QStringList expected = {"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg", "描述_1.jpg"};
+    EXPECT_EQ(Files(QStringLiteral("新店/首页/条带")), expected); // each picture once, full size
+    EXPECT_EQ(Files(QStringLiteral("新店/首页/无条带")), expected); // from auctionImages
+    QFile picture(dir.path("out/新店/首页/条带/主图_2.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), sim::PictureBytes("jpg", 2048 + 2 * 37, 91001 * 31 + 2)); // the full-size one
+
+    FetchList("http://later.tmall.com/");
+    ASSERT_EQ(state.Albums.size(), 1);
+    EXPECT_EQ(DownloadAll(), 4);
+    EXPECT_EQ(Files(QStringLiteral("新旗舰店/首页/天猫新款")), expected);
+    EXPECT_TRUE(port.messages.isEmpty());
+}
+
+TEST_F(LaterPages, OfferOfToday) {
+    // The list of one offer: named by its subject, in its company's folder; https pictures kept.
+    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_THUNDER_LIST_ONLY, true; });
+    port.texts[ctl::AddressBox] = "http://detail.1688.com/offer/93001.html";
+    state.ListFetchState = 1;
+    FetchAlbumList(state, port);
+    ASSERT_EQ(state.Albums.size(), 1);
+    EXPECT_EQ(state.Albums.at(0).strName, QStringLiteral("今日新款 批发"));
+    EXPECT_EQ(state.ListFolderName, QStringLiteral("山东万特尔有限公司/"));
+    EXPECT_TRUE(port.messages.isEmpty());
+    EXPECT_EQ(DownloadAll(), 4);
+    QFile list(dir.path("out/山东万特尔有限公司/今日新款 批发/今日新款 批发.lst"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("https://cbu01.alicdn.com/img/ibank/93001/1.jpg\r\nhttps://cbu01.alicdn.com/img/ibank/93001/2.jpg\r\n"
+                                         "https://cbu01.alicdn.com/img/ibank/93001/3.jpg\r\nhttps://cbu01.alicdn.com/img/ibank/93001/4.jpg\r\n"));
+}
