@@ -1,4 +1,5 @@
 #include "CVantrelDlg.h"
+#include "PageRenderer.h"
 
 #include "CAboutDlg.h"
 #include "CComboBox2.h"
@@ -38,6 +39,7 @@ CVantrelDlg::CVantrelDlg(Options options) : QDialog(nullptr), m_options(std::mov
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
+    m_renderer = new PageRenderer(this);
 }
 
 CVantrelDlg::~CVantrelDlg() {

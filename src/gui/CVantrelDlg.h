@@ -97,6 +97,9 @@ public:
     void StartDownload() override;
     void StartupDone() override;
     void EndProgram(int exitCode) override;
+    bool CanRenderPages() override { return true; }
+    bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) override;
+    class PageRenderer* Renderer() const { return m_renderer; }
 
 signals:
     void startupFinished();
@@ -157,6 +160,7 @@ private:
     CDlgFind* m_findDialog = nullptr;
     QList<QPixmap> m_thumbImages;
     class CDlgWebOpen* m_loginBrowser = nullptr;
+    class PageRenderer* m_renderer = nullptr; // pages built by script, in the login browser's engine
     std::thread m_startupThread;
     std::atomic<bool> m_startupThreadDone{false};
     std::atomic<int> m_engineThreads{0};

@@ -1,6 +1,7 @@
 #include "DlgWebOpen.h"
 
 #include "DialogUnits.h"
+#include "WebCookies.h"
 #include "http/CookieJar.h"
 
 #include <QClipboard>
@@ -13,55 +14,6 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
-
-QString NetscapeLine(const QNetworkCookie& cookie) {
-    QString domain = cookie.domain();
-    const bool subdomains = domain.startsWith(u'.');
-    const qint64 expiry = cookie.isSessionCookie() ? 0 : cookie.expirationDate().toSecsSinceEpoch();
-    const QString line = QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
-                             .arg(domain, subdomains ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
-                                  cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path(),
-                                  cookie.isSecure() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
-                                  QString::number(expiry), QString::fromUtf8(cookie.name()),
-                                  QString::fromUtf8(cookie.value()));
-    return cookie.isHttpOnly() ? QStringLiteral("#HttpOnly_") + line : line;
-}
-
-QNetworkCookie CookieFromNetscapeLine(const QString& line) {
-    QString text = line;
-    const bool httpOnly = text.startsWith(QLatin1String("#HttpOnly_"));
-    if (httpOnly)
-        text.remove(0, 10);
-    const QStringList fields = text.split(u'\t');
-    if (fields.size() != 7)
-        return QNetworkCookie();
-    QNetworkCookie cookie(fields[5].toUtf8(), fields[6].toUtf8());
-    cookie.setDomain(fields[0]);
-    cookie.setPath(fields[2]);
-    cookie.setSecure(fields[3] == QLatin1String("TRUE"));
-    cookie.setHttpOnly(httpOnly);
-    const qint64 expiry = fields[4].toLongLong();
-    if (expiry > 0)
-        cookie.setExpirationDate(QDateTime::fromSecsSinceEpoch(expiry));
-    return cookie;
-}
-
-void BridgeCookies(QWebEngineProfile* profile) {
-    QWebEngineCookieStore* store = profile->cookieStore();
-    if (!store->property("vantrelBridged").toBool()) {
-        store->setProperty("vantrelBridged", true);
-        QObject::connect(store, &QWebEngineCookieStore::cookieAdded, store,
-                         [](const QNetworkCookie& cookie) { AddCookieLine(NetscapeLine(cookie)); });
-    }
-    // Every opening: the jar may have learnt cookies from fetches since the last one.
-    for (const QString& line : AllCookieLines()) {
-        const QNetworkCookie cookie = CookieFromNetscapeLine(line);
-        if (cookie.name().isEmpty())
-            continue;
-        const QString host = cookie.domain().startsWith(u'.') ? cookie.domain().mid(1) : cookie.domain();
-        store->setCookie(cookie, QUrl(QStringLiteral("%1://%2/").arg(cookie.isSecure() ? "https" : "http", host)));
-    }
-}
 
 CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("登录成功后手动关闭对话框"));

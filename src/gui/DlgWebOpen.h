@@ -3,12 +3,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QNetworkCookie>
 
 class QLineEdit;
 class QPushButton;
 class QWebEngineView;
-class QWebEngineProfile;
 
 class CDlgWebOpen : public QDialog {
     Q_OBJECT
@@ -31,11 +29,3 @@ private:
     QPushButton* m_open;
     QWebEngineView* m_browser;
 };
-
-// The cookie jar and the browser's cookie store as one: the jar's cookies go into the store, and
-// every cookie the browser receives (header, script, HttpOnly, session) goes into the jar.
-void BridgeCookies(QWebEngineProfile* profile);
-
-// A cookie in the jar's Netscape line form, and back (a default cookie for a line that is none).
-QString NetscapeLine(const QNetworkCookie& cookie);
-QNetworkCookie CookieFromNetscapeLine(const QString& line);

@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+
+#include "PageRenderer.h"
 #include <QThread>
 #include <QUrl>
 
@@ -187,6 +189,10 @@ void CVantrelDlg::StartDownload() {
 
 void CVantrelDlg::StartupDone() {
     RunOnUi([this] { OnStartupDone(); });
+}
+
+bool CVantrelDlg::RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) {
+    return m_renderer->Render(address, html, stopped);
 }
 
 void CVantrelDlg::EndProgram(int exitCode) {

@@ -1,6 +1,7 @@
 // The login browser and the cookie jar are one store: cookies the browser receives (by header,
 // HttpOnly, and by script) go out with the next fetch, and cookies a fetch received reach the browser.
 #include "DlgWebOpen.h"
+#include "WebCookies.h"
 #include "ScriptedServer.h"
 #include "http/CookieJar.h"
 #include "http/URLSource2.h"

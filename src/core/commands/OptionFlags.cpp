@@ -23,6 +23,8 @@ uint16_t OptionFlagOfCommand(int commandId) {
         return SAVE_LARGE_PICTURES;
     case cmd::DescriptionPicturesOnly:
         return SAVE_DESCRIPTION_PICTURES_ONLY;
+    case cmd::RenderPages:
+        return SAVE_RENDER_PAGES;
     default:
         return 0;
     }
@@ -52,7 +54,7 @@ OptionMenuItem OptionMenuItemState(const VantrelState& state, int commandId) {
     OptionMenuItem item{(flags & OptionFlagOfCommand(commandId)) != 0, true};
     if (commandId == cmd::LargePictures)
         item.enabled = site == 7;
-    if (commandId == cmd::MainPicturesOnly || commandId == cmd::DescriptionPicturesOnly)
+    if (commandId == cmd::MainPicturesOnly || commandId == cmd::DescriptionPicturesOnly || commandId == cmd::RenderPages)
         item.enabled = site == 11 || site == 16;
     return item;
 }

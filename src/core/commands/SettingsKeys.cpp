@@ -17,6 +17,7 @@ constexpr FlagKey kFlagKeys[] = {
     {"skip-downloaded", SAVE_SKIP_DOWNLOADED},
     {"large-pictures", SAVE_LARGE_PICTURES},
     {"description-pictures-only", SAVE_DESCRIPTION_PICTURES_ONLY},
+    {"render-pages", SAVE_RENDER_PAGES},
 };
 
 char16_t* TextField(ST_SAVESET& save, const QString& key) {

@@ -119,6 +119,11 @@ QString ItemDescriptionAddress(const QString& page) {
 // its rendered gallery, then the description. False when the page shows none of them.
 bool GetLaterItemPictures(ListContext& context, const QString& page, const QString& prefix,
                           const ItemPictureSink& sink) {
+    // A strip without a later description mark is an older page of an unknown layout, rendered or
+    // not: it keeps its layout message. A plain page must show a mark of the later layouts.
+    const bool laterMarks = later::HasDescriptionMark(page) || page.contains(QStringLiteral("auctionImages"));
+    if (page.contains(QStringLiteral("id=\"J_UlThumb\"")) ? !later::HasDescriptionMark(page) : !(laterMarks || context.render))
+        return false;
     const QStringList pictures = later::ItemMainPictures(page);
     const QString description = later::DescriptionAddress(page);
     if (pictures.isEmpty() && description.isEmpty())

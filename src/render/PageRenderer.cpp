@@ -1,0 +1,176 @@
+#include "PageRenderer.h"
+
+#include "WebCookies.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <condition_variable>
+#include <mutex>
+
+struct PageRenderer::Job {
+    QString address;
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool ok = false;
+    bool cancelled = false;
+    QString html;
+
+    void Finish(bool success, const QString& text) {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (done)
+                return;
+            done = true;
+            ok = success;
+            html = text;
+        }
+        finished.notify_all();
+    }
+    bool Cancelled() {
+        const std::lock_guard<std::mutex> guard(lock);
+        return cancelled;
+    }
+};
+
+namespace {
+
+// How many distinct pictures the document shows: the settling test watches this number.
+int PictureCount(const QString& html) {
+    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*\\bsrc=\"([^\"]+)\""),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> seen;
+    for (auto it = img.globalMatch(html); it.hasNext();)
+        seen.insert(it.next().captured(1));
+    return int(seen.size());
+}
+
+} // namespace
+
+void UseEnvironmentProxy() {
+    const QUrl proxy(qEnvironmentVariable("http_proxy"));
+    if (proxy.isValid() && !proxy.host().isEmpty())
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host(), quint16(proxy.port(80))));
+    else
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+PageRenderer::PageRenderer(QObject* parent) : QObject(parent) {}
+
+PageRenderer::~PageRenderer() = default;
+
+bool PageRenderer::Render(const QString& address, QString& html, const std::function<bool()>& stopped) {
+    auto job = std::make_shared<Job>();
+    job->address = address;
+    const auto cancel = [&] {
+        const std::lock_guard<std::mutex> guard(job->lock);
+        job->cancelled = true;
+    };
+    if (QThread::currentThread() == thread()) {
+        // On the engine's own thread: its events run here while the page loads.
+        Start(job);
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (stopped())
+                cancel();
+            const std::lock_guard<std::mutex> guard(job->lock);
+            if (job->done)
+                loop.quit();
+        });
+        check.start(50);
+        loop.exec();
+    } else {
+        QMetaObject::invokeMethod(this, [this, job] { Start(job); }, Qt::QueuedConnection);
+        std::unique_lock<std::mutex> guard(job->lock);
+        while (!job->done) {
+            job->finished.wait_for(guard, std::chrono::milliseconds(100));
+            if (!job->done && stopped())
+                job->cancelled = true; // the engine side ends the page at its next look
+        }
+    }
+    const std::lock_guard<std::mutex> guard(job->lock);
+    if (!job->ok || job->cancelled)
+        return false;
+    html = job->html;
+    return true;
+}
+
+void PageRenderer::Start(const std::shared_ptr<Job>& job) {
+    UseEnvironmentProxy();
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    BridgeCookies(profile); // the login window's sign-in goes with the page
+    auto* page = new QWebEnginePage(profile, this);
+    auto* poll = new QTimer(page);
+    poll->setInterval(int(m_timing.poll.count()));
+    struct Progress {
+        QElapsedTimer sinceStart;
+        QElapsedTimer sinceChange;
+        int pictures = -1;
+        bool loaded = false;
+        bool looking = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->sinceStart.start();
+    const Timing timing = m_timing;
+    const auto end = [job, page](bool ok, const QString& html) {
+        job->Finish(ok, html);
+        page->deleteLater();
+    };
+    connect(page, &QWebEnginePage::loadFinished, page, [progress, poll, end](bool ok) {
+        if (!ok && !progress->loaded) {
+            end(false, QString());
+            return;
+        }
+        progress->loaded = true;
+        progress->sinceChange.start();
+        poll->start();
+    });
+    connect(poll, &QTimer::timeout, page, [page, progress, timing, job, end] {
+        if (job->Cancelled()) {
+            end(false, QString());
+            return;
+        }
+        if (progress->looking)
+            return;
+        progress->looking = true;
+        page->toHtml([page, progress, timing, end](const QString& html) {
+            progress->looking = false;
+            const int pictures = PictureCount(html);
+            if (pictures != progress->pictures) {
+                progress->pictures = pictures;
+                progress->sinceChange.restart();
+            }
+            const bool settled = progress->sinceChange.elapsed() >= timing.quiet.count();
+            if (settled || progress->sinceStart.elapsed() >= timing.longest.count())
+                end(true, html);
+        });
+    });
+    // Also a page that never finishes loading ends within the upper bound.
+    auto* deadline = new QTimer(page);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, page, [page, progress, end] {
+        if (progress->loaded)
+            return; // the poll decides
+        page->toHtml([end](const QString& html) { end(!html.isEmpty(), html); });
+    });
+    deadline->start(int(m_timing.longest.count()));
+    auto* cancelWatch = new QTimer(page);
+    connect(cancelWatch, &QTimer::timeout, page, [job, end] {
+        if (job->Cancelled())
+            end(false, QString());
+    });
+    cancelWatch->start(100);
+    page->load(QUrl(job->address));
+}
