@@ -7,6 +7,7 @@
 
 #include <QMap>
 
+#include <functional>
 #include <mutex>
 
 class TerminalPort : public WindowPort {
@@ -36,11 +37,20 @@ public:
     void StartupDone() override {}
     void EndProgram(int exitCode) override;
 
+    // With --render the program has a browser engine on its main thread; without it none.
+    using PageRendering = std::function<bool(const QString& address, QString& html, const std::function<bool()>& stopped)>;
+    static void SetPageRendering(PageRendering rendering) { s_rendering = std::move(rendering); }
+    bool CanRenderPages() override { return bool(s_rendering); }
+    bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) override {
+        return s_rendering && s_rendering(address, html, stopped);
+    }
+
     void SetSelection(const QList<int>& albums);
     // Ends a progress line that is still open.
     void FinishLine();
 
 private:
+    static inline PageRendering s_rendering;
     std::mutex m_lock;
     QMap<int, QString> m_texts;
     QList<int> m_selection;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# vantrel-cli against market-sim's pages of 2018 to now: 2020-style Taobao and Tmall items, a 1688
+# offer of today, and a shop whose list and item pages are built by script (read with --render).
+set -euo pipefail
+cli=$1 sim=$2 catalogue=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+"$sim" "$catalogue" > sim.address 2> sim.log &
+sim_pid=$!
+trap 'kill $sim_pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s sim.address ] && break; sleep 0.05; done
+export http_proxy no_proxy=
+http_proxy=$(head -n 1 sim.address)
+
+fail() { echo "FAIL: $*"; exit 1; }
+files() { (cd "$1" && ls | sort | tr '\n' ' '); }
+
+"$cli" download http://later.taobao.com/ --save-path out > /dev/null 2> taobao.err || fail "taobao: $(cat taobao.err)"
+[ "$(files out/新店/首页/条带)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "strip album: $(files out/新店/首页/条带)"
+[ "$(files out/新店/首页/无条带)" = "pic.wmz 主图_1.jpg 主图_2.jpg 描述_1.jpg " ] || fail "auctionImages album: $(files out/新店/首页/无条带)"
+
+"$cli" download http://later.tmall.com/ --save-path out > /dev/null 2> tmall.err || fail "tmall: $(cat tmall.err)"
+[ "$(files out/新旗舰店/首页/天猫新款)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "tmall album"
+
+# Today's offer: one album named by its subject in its company's folder; its https pictures listed.
+"$cli" settings thunder-list-only=1 > /dev/null
+"$cli" download http://detail.1688.com/offer/93001.html --save-path out > /dev/null 2> offer.err || fail "offer: $(cat offer.err)"
+list="out/山东万特尔有限公司/今日新款 批发/今日新款 批发.lst"
+[ -f "$list" ] || fail "offer list file missing: $(find out -name '*.lst')"
+[ "$(head -n 1 "$list" | tr -d '\r')" = "https://cbu01.alicdn.com/img/ibank/93001/1.jpg" ] || fail "offer picture: $(head -n 1 "$list")"
+[ "$(wc -l < "$list")" -eq 4 ] || fail "four offer pictures"
+"$cli" settings thunder-list-only=0 > /dev/null
+
+# Built by script: nothing without the browser engine, every picture with it.
+"$cli" albums http://script.taobao.com/ > plain.txt 2> plain.err && fail "a plain read of a script-built list must find nothing"
+"$cli" download http://script.taobao.com/ --save-path out --render > /dev/null 2> render.err || fail "render: $(cat render.err)"
+[ "$(files out/脚本店/首页/脚本宝贝1)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg " ] || fail "script album 1: $(files out/脚本店/首页/脚本宝贝1)"
+[ "$(files out/脚本店/首页/脚本宝贝2)" = "pic.wmz 主图_1.jpg 主图_2.jpg " ] || fail "script album 2"
+echo "cli later pages: all checks passed"
