@@ -5,7 +5,10 @@
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
+#include "http/URLSource2.h"
+#include "market/ChangeSource.h"
 #include "market/LaterLayouts.h"
+#include "text/StringCtrl.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 
@@ -85,6 +88,59 @@ TEST(LaterLayouts, DescriptionAddressesAndOfferData) {
               QStringList({"https://c/3.jpg", "https://c/4.jpg"}));
 }
 
+// When the rendered page is read: after a plain page that gave nothing (with the layout message only
+// after that last try), never after one that gave pictures, and always when the user asked for it.
+TEST(LaterLayouts, WhenPagesAreRendered) {
+    const QByteArray oldPage = UnicodeToGbk(QStringLiteral(
+        "<script>TB.loadScript('//dsc.taobaocdn.com/d/1.js');</script><ul id=\"J_UlThumb\"><img src=\"//a/1.jpg_60x60.jpg\"></ul>"));
+    const QByteArray scriptPage = "<html><body><div id=\"app\"></div><script>build()</script></body></html>";
+    const QString renderedPage = QStringLiteral("<ul class=\"PicGallery--thumbnails--x\"><li><img src=\"//img.alicdn.com/r/1.jpg_60x60q50.jpg_.webp\"></li></ul>");
+    const struct {
+        const char* what;
+        QByteArray plain;
+        bool renderOption;
+        bool rendererGivesPage;
+        int renders;
+        QStringList pictures;
+        int messages;
+    } cases[] = {
+        {"an older page: plain only", oldPage, false, true, 0, {"http://a/1.jpg"}, 0},
+        {"built by script: rendered after the plain try", scriptPage, false, true, 1, {"http://img.alicdn.com/r/1.jpg"}, 0},
+        {"the option: rendered only", oldPage, true, true, 1, {"http://img.alicdn.com/r/1.jpg"}, 0},
+        {"nothing either way: one message", scriptPage, false, false, 1, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        VantrelState state;
+        RecordingPort port;
+        state.ProgramDir = dir.path();
+        state.SiteNumber = 11;
+        ST_PERLISTRECORD album;
+        album.strAddress = QStringLiteral("http://item.taobao.com/item.htm?id=1");
+        state.Albums.AddAlbum(album);
+        state.DownloadState = 1;
+        state.Settings.Change([&](ST_SOFTDATA& d) {
+            return d.saveSets[11].wFlags = SAVE_MAIN_PICTURES_ONLY | (c.renderOption ? SAVE_RENDER_PAGES : 0), true;
+        });
+        port.render = [&](const QString&, QString& html) {
+            html = renderedPage;
+            return c.rendererGivesPage;
+        };
+        const QByteArray plain = c.plain;
+        ListContext context{state, port, [plain](ST_HTTPREQUEST&, ST_HTTPRESPONSE& response, int) {
+                                response.strHeaders = QStringLiteral("HTTP/1.1 200 OK\r\ncharset=GBK\r\n\r\n");
+                                response.body = plain;
+                                return true;
+                            }};
+        QStringList pictures;
+        GetAlbumPictures(context, 0, false, [&](const QString& address, const QString&, const QString&) { pictures << address; });
+        EXPECT_EQ(pictures, c.pictures);
+        EXPECT_EQ(int(port.renderedAddresses.size()), c.renders);
+        EXPECT_EQ(int(port.messages.size()), c.messages);
+    }
+}
+
 namespace {
 
 class LaterPages : public ::testing::Test {
@@ -132,13 +188,19 @@ protected:
         market = std::make_unique<sim::MarketSim>(catalogue);
         ASSERT_TRUE(market->Start());
         qputenv("http_proxy", market->address().toUtf8());
+        qputenv("https_proxy", market->address().toUtf8());
+        SetHttpCaFile(market->caFile()); // its https side
         state.ProgramDir = dir.path();
         state.Settings.SetPath(dir.path("soft.dat"));
         state.Settings.Load();
         state.Ready = 1;
         port.texts[ctl::SavePathBox] = dir.path("out");
     }
-    void TearDown() override { qunsetenv("http_proxy"); }
+    void TearDown() override {
+        qunsetenv("http_proxy");
+        qunsetenv("https_proxy");
+        SetHttpCaFile(QString());
+    }
 
     void FetchList(const QString& address) {
         port.texts[ctl::AddressBox] = address;
@@ -186,8 +248,9 @@ TEST_F(LaterPages, TaobaoAndTmallItemsOf2020) {
 }
 
 TEST_F(LaterPages, OfferOfToday) {
-    // The list of one offer: named by its subject, in its company's folder; https pictures kept.
-    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_THUNDER_LIST_ONLY, true; });
+    // The list of one offer: named by its subject, in its company's folder; its https pictures
+    // fetched over https.
+    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = 0, true; });
     port.texts[ctl::AddressBox] = "http://detail.1688.com/offer/93001.html";
     state.ListFetchState = 1;
     FetchAlbumList(state, port);
@@ -196,8 +259,14 @@ TEST_F(LaterPages, OfferOfToday) {
     EXPECT_EQ(state.ListFolderName, QStringLiteral("山东万特尔有限公司/"));
     EXPECT_TRUE(port.messages.isEmpty());
     EXPECT_EQ(DownloadAll(), 4);
-    QFile list(dir.path("out/山东万特尔有限公司/今日新款 批发/今日新款 批发.lst"));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    EXPECT_EQ(list.readAll(), QByteArray("https://cbu01.alicdn.com/img/ibank/93001/1.jpg\r\nhttps://cbu01.alicdn.com/img/ibank/93001/2.jpg\r\n"
-                                         "https://cbu01.alicdn.com/img/ibank/93001/3.jpg\r\nhttps://cbu01.alicdn.com/img/ibank/93001/4.jpg\r\n"));
+    EXPECT_EQ(Files(QStringLiteral("山东万特尔有限公司/今日新款 批发")),
+              QStringList({"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg", "主图_4.jpg"}));
+    QFile picture(dir.path("out/山东万特尔有限公司/今日新款 批发/主图_4.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), sim::PictureBytes("jpg", 20 * 1024 + 4 * 37, 93001 * 31 + 4));
+    QFile history(dir.path("out/山东万特尔有限公司/今日新款 批发/pic.wmz"));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QByteArray first = history.readAll();
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(first.constData()), first.size() / 2),
+              QStringLiteral("https://cbu01.alicdn.com/img/ibank/93001/1.jpg")); // https stays https
 }

@@ -8,8 +8,11 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 sim_pid=$!
 trap 'kill $sim_pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s sim.address ] && break; sleep 0.05; done
-export http_proxy no_proxy=
+for _ in $(seq 100); do [ "$(wc -l < sim.address)" -ge 2 ] && break; sleep 0.05; done
+export http_proxy https_proxy no_proxy= SSL_CERT_FILE
 http_proxy=$(head -n 1 sim.address)
+https_proxy=$http_proxy
+SSL_CERT_FILE=$(sed -n 2p sim.address) # market-sim's https side
 
 fail() { echo "FAIL: $*"; exit 1; }
 files() { (cd "$1" && ls | sort | tr '\n' ' '); }
@@ -21,14 +24,11 @@ files() { (cd "$1" && ls | sort | tr '\n' ' '); }
 "$cli" download http://later.tmall.com/ --save-path out > /dev/null 2> tmall.err || fail "tmall: $(cat tmall.err)"
 [ "$(files out/新旗舰店/首页/天猫新款)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "tmall album"
 
-# Today's offer: one album named by its subject in its company's folder; its https pictures listed.
-"$cli" settings thunder-list-only=1 > /dev/null
+# Today's offer: one album named by its subject in its company's folder; its https pictures.
 "$cli" download http://detail.1688.com/offer/93001.html --save-path out > /dev/null 2> offer.err || fail "offer: $(cat offer.err)"
-list="out/山东万特尔有限公司/今日新款 批发/今日新款 批发.lst"
-[ -f "$list" ] || fail "offer list file missing: $(find out -name '*.lst')"
-[ "$(head -n 1 "$list" | tr -d '\r')" = "https://cbu01.alicdn.com/img/ibank/93001/1.jpg" ] || fail "offer picture: $(head -n 1 "$list")"
-[ "$(wc -l < "$list")" -eq 4 ] || fail "four offer pictures"
-"$cli" settings thunder-list-only=0 > /dev/null
+offer="out/山东万特尔有限公司/今日新款 批发"
+[ "$(files "$offer")" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 主图_4.jpg " ] || fail "offer album: $(find out -path '*山东*')"
+[ "$(head -c 3 "$offer/主图_1.jpg" | od -An -tx1 | tr -d ' \n')" = "ffd8ff" ] || fail "offer picture is no JPEG"
 
 # Built by script: nothing without the browser engine, every picture with it.
 "$cli" albums http://script.taobao.com/ > plain.txt 2> plain.err && fail "a plain read of a script-built list must find nothing"

@@ -22,25 +22,11 @@
 
 namespace {
 
-sim::Catalogue ScriptShop() {
-    sim::Shop shop;
-    shop.kind = QStringLiteral("taobao");
-    shop.host = QStringLiteral("script.taobao.com");
-    shop.nick = QStringLiteral("脚本店");
-    shop.crumbs = {QStringLiteral("首页")};
-    shop.era = QStringLiteral("script");
-    for (int i = 0; i < 2; ++i) {
-        sim::Item item;
-        item.id = QString::number(95001 + i);
-        item.name = QStringLiteral("脚本宝贝") + QString::number(i + 1);
-        item.pictures = 3;
-        item.descriptionPictures = 0;
-        item.pictureKB = 2;
-        item.era = QStringLiteral("script");
-        shop.items << item;
-    }
+// The later kinds of page, as the command line's end-to-end test serves them.
+sim::Catalogue LaterPagesCatalogue() {
     sim::Catalogue catalogue;
-    catalogue.shops << shop;
+    QString error;
+    LoadCatalogue(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../e2e/later_pages.json"), catalogue, &error);
     return catalogue;
 }
 
@@ -62,14 +48,28 @@ class RenderedPagesTest : public QObject {
     // other tests' servers bypass it).
     std::unique_ptr<sim::MarketSim> m_market;
 
+    // A window in the folder whose messages are answered OK and kept, saving below "out/".
+    static std::unique_ptr<CVantrelDlg> StartWindow(const QTemporaryDir& dir, QStringList& messages) {
+        auto window = StartTestWindow(dir.path(), [&messages](const QString& text) {
+            messages << text;
+            return MessageAnswer::Ok;
+        });
+        window->SetControlText(ctl::SavePathBox, dir.path() + QStringLiteral("/out/"));
+        return window;
+    }
+
 private slots:
     void initTestCase() {
-        m_market = std::make_unique<sim::MarketSim>(ScriptShop());
+        m_market = std::make_unique<sim::MarketSim>(LaterPagesCatalogue());
         QVERIFY(m_market->Start());
+        QVERIFY(!m_market->caFile().isEmpty());
         qputenv("http_proxy", m_market->address().toUtf8());
+        qputenv("https_proxy", m_market->address().toUtf8());
+        SetHttpCaFile(m_market->caFile());
     }
     void cleanupTestCase() {
         qunsetenv("http_proxy");
+        qunsetenv("https_proxy");
         m_market.reset();
     }
 
@@ -132,12 +132,8 @@ private slots:
     void windowDownloadsScriptBuiltPages() {
         QTemporaryDir dir;
         QStringList messages;
-        auto window = StartTestWindow(dir.path(), [&](const QString& text) {
-            messages << text;
-            return MessageAnswer::Ok;
-        });
+        const auto window = StartWindow(dir, messages);
         const QString out = dir.path() + QStringLiteral("/out/");
-        window->SetControlText(ctl::SavePathBox, out);
         window->SetControlText(ctl::AddressBox, QStringLiteral("http://script.taobao.com/"));
         input::Click(window->Control(ctl::GetAlbumsButton));
         QTRY_COMPARE_WITH_TIMEOUT(window->State().ListFetchState.load(), uint8_t(0), 90000);
@@ -149,10 +145,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->State().DownloadState.load(), uint8_t(0), 120000);
         window->WaitForThreads();
         QCOMPARE(messages, QStringList());
-        for (const QString& album : {QStringLiteral("脚本宝贝1"), QStringLiteral("脚本宝贝2")}) {
-            const QStringList files = QDir(out + QStringLiteral("脚本店/首页/") + album).entryList(QDir::Files, QDir::Name);
-            QCOMPARE(files, QStringList({"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg"}));
+        QCOMPARE(QDir(out + QStringLiteral("脚本店/首页/脚本宝贝1")).entryList(QDir::Files, QDir::Name),
+                 QStringList({"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg"}));
+        QCOMPARE(QDir(out + QStringLiteral("脚本店/首页/脚本宝贝2")).entryList(QDir::Files, QDir::Name),
+                 QStringList({"pic.wmz", "主图_1.jpg", "主图_2.jpg"}));
+    }
+
+    // Through the window: a 2020 Tmall item and a 1688 offer of today, pasted as one address each
+    // (a list of one album downloads at once).
+    void windowDownloadsLaterPages() {
+        QTemporaryDir dir;
+        QStringList messages;
+        const auto window = StartWindow(dir, messages);
+        const QString out = dir.path() + QStringLiteral("/out/");
+        const struct {
+            QString address, folder;
+            QStringList files;
+        } cases[] = {
+            {QStringLiteral("http://later.tmall.com/"), QStringLiteral("新旗舰店/首页/天猫新款"),
+             {"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg", "描述_1.jpg"}},
+            {QStringLiteral("http://detail.1688.com/offer/93001.html"), QStringLiteral("山东万特尔有限公司/今日新款 批发"),
+             {"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg", "主图_4.jpg"}},
+        };
+        for (const auto& c : cases) {
+            window->SetControlText(ctl::AddressBox, c.address);
+            input::Click(window->Control(ctl::GetAlbumsButton));
+            QTRY_COMPARE_WITH_TIMEOUT(window->State().ListFetchState.load(), uint8_t(0), 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(window->State().DownloadState.load(), uint8_t(0), 60000);
+            window->WaitForThreads();
+            QTRY_COMPARE_WITH_TIMEOUT(QDir(out + c.folder).entryList(QDir::Files, QDir::Name), c.files, 30000);
         }
+        QCOMPARE(messages, QStringList());
     }
 };
 

@@ -108,3 +108,11 @@ void RecordingPort::SelectAllAlbums() {
     ++selectAllCount;
     selected = shownAlbums;
 }
+
+bool RecordingPort::RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) {
+    {
+        Guard g(m_lock);
+        renderedAddresses << address;
+    }
+    return render && !stopped() && render(address, html);
+}

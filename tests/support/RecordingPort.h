@@ -39,6 +39,8 @@ public:
     void StartDownload() override;
     void StartupDone() override;
     void EndProgram(int exitCode) override;
+    bool CanRenderPages() override { return bool(render); }
+    bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) override;
 
     // What the tests read and arrange; guard with lock() when threads are still running.
     std::mutex& lock() { return m_lock; }
@@ -51,6 +53,9 @@ public:
     QMap<int, QStringList> recent;
     QList<Message> messages;
     MessageAnswer nextAnswer = MessageAnswer::Ok;
+    // A browser engine stand-in: the rendered document of an address (none when unset).
+    std::function<bool(const QString& address, QString& html)> render;
+    QStringList renderedAddresses;
     // Called after each text is set, on the setting thread, without the lock: a test acts at that moment.
     std::function<void(int id, const QString& text)> onText;
     QStringList openedAddresses;

@@ -141,6 +141,49 @@ void ScriptedServer::Forget(int socket) {
     ::close(socket);
 }
 
+namespace {
+
+bool SendAll(int socket, const char* data, qsizetype size) {
+    for (qsizetype sent = 0; sent < size;) {
+        const ssize_t n = ::send(socket, data + sent, size_t(size - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Relays the client's connection to a local port until either side ends.
+void Relay(int client, int port, const QByteArray& pending) {
+    const int target = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (target < 0 || ::connect(target, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        !SendAll(target, pending.constData(), pending.size())) {
+        if (target >= 0)
+            ::close(target);
+        return;
+    }
+    pollfd ends[2] = {{client, POLLIN, 0}, {target, POLLIN, 0}};
+    char chunk[16384];
+    for (bool open = true; open;) {
+        if (::poll(ends, 2, 30000) <= 0)
+            break;
+        for (int i = 0; i < 2 && open; ++i) {
+            if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::recv(ends[i].fd, chunk, sizeof chunk, 0);
+            open = n > 0 && SendAll(ends[1 - i].fd, chunk, n);
+        }
+    }
+    ::shutdown(client, SHUT_WR);
+    ::close(target);
+}
+
+} // namespace
+
 void ScriptedServer::Serve(int socket, int connection) {
     QByteArray buffer;
     for (;;) {
@@ -196,6 +239,10 @@ void ScriptedServer::Serve(int socket, int connection) {
             }
             case Step::Close:
                 ::shutdown(socket, SHUT_WR);
+                Forget(socket);
+                return;
+            case Step::Tunnel:
+                Relay(socket, step.ms, buffer);
                 Forget(socket);
                 return;
             }

@@ -18,7 +18,7 @@
 class ScriptedServer {
 public:
     struct Step {
-        enum Kind { Send, Sleep, Close, Reset } kind;
+        enum Kind { Send, Sleep, Close, Reset, Tunnel } kind;
         QByteArray bytes;
         int ms = 0;
     };
@@ -54,6 +54,8 @@ public:
     static Step Sleep(int ms) { return {Step::Sleep, {}, ms}; }
     static Step Close() { return {Step::Close, {}, 0}; }
     static Step Reset() { return {Step::Reset, {}, 0}; }
+    // The rest of the connection is relayed both ways to 127.0.0.1:port (a proxy's CONNECT tunnel).
+    static Step Tunnel(int port) { return {Step::Tunnel, {}, port}; }
     // A whole response with a true Content-Length (unless the extra headers carry one of their own).
     static QByteArray Response(int status, const QByteArray& body, const QByteArray& extraHeaders = QByteArray());
     static Script Reply(int status, const QByteArray& body, const QByteArray& extraHeaders = QByteArray());

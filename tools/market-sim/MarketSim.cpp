@@ -1,5 +1,11 @@
 #include "MarketSim.h"
 
+#include <httplib.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
 #include "Pages.h"
 
 #include "Compress.h"
@@ -225,6 +231,49 @@ MarketSim::~MarketSim() {
     Stop();
 }
 
+namespace {
+
+bool HasHttpsPictures(const Catalogue& catalogue) {
+    for (const Shop& shop : catalogue.shops) {
+        for (const Item& item : shop.items) {
+            if (item.era == QLatin1String("2026"))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The https side: a TLS listener on a port of its own that the CONNECT tunnels of the proxy side
+// lead to, with a certificate for the marketplace's hosts made at start.
+bool MarketSim::StartTls() {
+    m_tlsDir = std::make_unique<QTemporaryDir>();
+    const QString key = m_tlsDir->filePath(QStringLiteral("key.pem"));
+    m_caFile = m_tlsDir->filePath(QStringLiteral("cert.pem"));
+    const QString make = QStringLiteral("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                                        "-subj /CN=market-sim -addext subjectAltName=DNS:*.alicdn.com,DNS:*.taobao.com,"
+                                        "DNS:*.tmall.com,DNS:*.1688.com -keyout '") +
+                         key + QStringLiteral("' -out '") + m_caFile + QStringLiteral("' > /dev/null 2>&1");
+    if (std::system(make.toLocal8Bit().constData()) != 0)
+        return false;
+    m_tls = std::make_unique<httplib::SSLServer>(m_caFile.toLocal8Bit().constData(), key.toLocal8Bit().constData());
+    m_tls->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        ++m_requests;
+        const QString host = QString::fromStdString(request.get_header_value("Host")).section(u':', 0, 0);
+        const Answer answer = Route(m_catalogue, host, QString::fromStdString(request.path), QString());
+        response.status = answer.status;
+        response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+    });
+    m_tlsPort = m_tls->bind_to_any_port("127.0.0.1");
+    if (m_tlsPort <= 0)
+        return false;
+    m_tlsThread = std::thread([this] { m_tls->listen_after_bind(); });
+    while (!m_tls->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
+
 bool MarketSim::Start(int port) {
     m_server = std::make_unique<ScriptedServer>(port);
     if (m_server->port() <= 0) {
@@ -232,7 +281,14 @@ bool MarketSim::Start(int port) {
         return false;
     }
     m_port = m_server->port();
+    if (HasHttpsPictures(m_catalogue) && !StartTls()) {
+        Stop();
+        return false;
+    }
     m_server->on("*", [this](const ScriptedServer::Request& request) {
+        if (request.method == "CONNECT") // an https address through the proxy: the TLS side answers
+            return ScriptedServer::Script{ScriptedServer::Send("HTTP/1.1 200 Connection established\r\n\r\n"),
+                                          ScriptedServer::Tunnel(m_tlsPort)};
         ++m_requests;
         // Through a proxy the target is the whole address; else the Host header names the site.
         QUrl url(QString::fromLatin1(request.target));
@@ -278,6 +334,12 @@ bool MarketSim::Start(int port) {
 
 void MarketSim::Stop() {
     m_server.reset();
+    if (m_tls) {
+        m_tls->stop();
+        if (m_tlsThread.joinable())
+            m_tlsThread.join();
+        m_tls.reset();
+    }
 }
 
 } // namespace sim

@@ -15,6 +15,10 @@
 #include <thread>
 
 class ScriptedServer;
+class QTemporaryDir;
+namespace httplib {
+class SSLServer;
+}
 
 namespace sim {
 
@@ -45,9 +49,19 @@ public:
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     int requestCount() const { return m_requests.load(); }
+    // The certificate the https side answers with (its own authority): for SetHttpCaFile or
+    // SSL_CERT_FILE. Empty when the catalogue has no https pictures (no offer page of today).
+    QString caFile() const { return m_caFile; }
 
 private:
+    bool StartTls();
+
     Catalogue m_catalogue;
+    std::unique_ptr<QTemporaryDir> m_tlsDir;
+    std::unique_ptr<httplib::SSLServer> m_tls;
+    std::thread m_tlsThread;
+    int m_tlsPort = 0;
+    QString m_caFile;
     std::unique_ptr<ScriptedServer> m_server;
     int m_port = 0;
     std::atomic<int> m_requests{0};

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     }
     QTextStream out(stdout);
     out << market.address() << Qt::endl;
+    if (!market.caFile().isEmpty())
+        out << market.caFile() << Qt::endl; // the https side's certificate, for SSL_CERT_FILE
     err << "market-sim: serving " << catalogue.shops.size() << " shops; use http_proxy=" << market.address() << Qt::endl;
     for (const sim::Shop& shop : catalogue.shops)
         err << "  http://" << shop.host << "/" << Qt::endl;

@@ -104,15 +104,20 @@ void RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, 
             ParseShopList(list.listTemplate, pages);
     };
     // Pages built by script list nothing to a plain fetch: then the list is read again, rendered.
-    context.render = RenderAlways(context);
-    const bool renderNext = !context.render && port.CanRenderPages();
-    context.reportLayout = !renderNext;
-    parse(context);
-    if (state.Albums.isEmpty() && renderNext && state.ListFetchState != 2) {
-        context.render = true;
-        context.reportLayout = true;
-        parse(context);
-    }
+    const auto read = [&](bool rendered) {
+        return [&, rendered](ListContext& pages) {
+            pages.render = rendered;
+            parse(pages);
+        };
+    };
+    std::vector<std::function<void(ListContext&)>> tries;
+    if (RenderAlways(context))
+        tries = {read(true)};
+    else if (port.CanRenderPages())
+        tries = {read(false), read(true)};
+    else
+        tries = {read(false)};
+    TryInTurn(context, tries, [&] { return !state.Albums.isEmpty(); });
     if (list.offers1688) {
         state.ListPageKind = 2;
         return;

@@ -96,5 +96,7 @@ const char* DefaultCaFile() {
 
 QString HttpCaFile() {
     const std::lock_guard<std::mutex> lock(g_caLock);
-    return g_caFile;
+    // Without one set by the program, the authority file OpenSSL's own tools take from the
+    // environment (SSL_CERT_FILE), else the system's.
+    return g_caFile.isEmpty() ? qEnvironmentVariable("SSL_CERT_FILE") : g_caFile;
 }

@@ -26,10 +26,14 @@ QString WithScheme(QString address) {
 }
 
 void ReportLayout(ListContext& context, const QString& page) {
-    if (!context.reportLayout)
-        return; // a rendered reading of the page follows
-    WriteDiagnosticFile(context, QStringLiteral("log.err"), page);
-    context.port.MessageBox(kLayoutMessage, QString(), MessageButtons::Ok);
+    // The state and port outlive the try that may hold this.
+    VantrelState* state = &context.state;
+    WindowPort* port = &context.port;
+    ReportOrHold(context, [state, port, page] {
+        const ListContext where{*state, *port};
+        WriteDiagnosticFile(where, QStringLiteral("log.err"), page);
+        port->MessageBox(kLayoutMessage, QString(), MessageButtons::Ok);
+    });
 }
 
 QString PriceText(const QString& page) {
@@ -265,34 +269,33 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
 }
 
 void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const ItemPictureSink& sink) {
-    const auto read = [&](ListContext& pages, const ItemPictureSink& to) {
-        if (offer)
-            GetOfferPictures(pages, albumIndex, to);
-        else
-            GetItemPictures(pages, albumIndex, to);
-    };
-    ListContext pages = context;
-    if (RenderAlways(context)) {
-        pages.render = true;
-        read(pages, sink);
-        return;
-    }
-    // A page built by script shows nothing to a plain fetch: then it is read once more, rendered.
-    const bool canRender = context.port.CanRenderPages();
-    pages.reportLayout = !canRender;
     int found = 0;
-    read(pages, [&](const QString& address, const QString& name, const QString& headers) {
+    const ItemPictureSink counting = [&](const QString& address, const QString& name, const QString& headers) {
         ++found;
         sink(address, name, headers);
-    });
-    if (found > 0 || !canRender || Stopped(context))
-        return;
-    {
-        // The offer page kept from the list is the plain one: the rendered one is fetched.
-        const std::lock_guard<std::mutex> lock(context.state.TextLock);
-        context.state.OfferPageText.clear();
+    };
+    const auto read = [&, albumIndex, offer](bool rendered) {
+        return [&, albumIndex, offer, rendered](ListContext& pages) {
+            pages.render = rendered;
+            if (rendered) {
+                // The offer page kept from the list is the plain one: the rendered one is fetched.
+                const std::lock_guard<std::mutex> lock(context.state.TextLock);
+                context.state.OfferPageText.clear();
+            }
+            if (offer)
+                GetOfferPictures(pages, albumIndex, counting);
+            else
+                GetItemPictures(pages, albumIndex, counting);
+        };
+    };
+    std::vector<std::function<void(ListContext&)>> tries;
+    if (RenderAlways(context)) {
+        tries = {read(true)};
+    } else {
+        // A page built by script shows nothing to a plain fetch: then it is read once more, rendered.
+        tries = {read(false)};
+        if (context.port.CanRenderPages())
+            tries.push_back(read(true));
     }
-    ListContext rendered = context;
-    rendered.render = true;
-    read(rendered, sink);
+    TryInTurn(context, tries, [&] { return found > 0 || Stopped(context); });
 }

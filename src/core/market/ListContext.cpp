@@ -11,6 +11,32 @@ ST_HTTPREQUEST PageRequest() {
     return request;
 }
 
+void ReportOrHold(ListContext& context, std::function<void()> show) {
+    if (context.reportLayout)
+        show();
+    else if (context.heldReport)
+        *context.heldReport = std::move(show);
+}
+
+void TryInTurn(ListContext& context, const std::vector<std::function<void(ListContext&)>>& tries,
+               const std::function<bool()>& found) {
+    std::function<void()> lastReport;
+    for (const auto& attempt : tries) {
+        ListContext pages = context;
+        pages.reportLayout = false;
+        pages.heldReport = std::make_shared<std::function<void()>>();
+        attempt(pages);
+        if (found())
+            return;
+        if (*pages.heldReport)
+            lastReport = *pages.heldReport;
+        if (context.state.ListFetchState == 2 || context.state.DownloadState == kDownloadStopRequested)
+            return;
+    }
+    if (lastReport)
+        lastReport();
+}
+
 bool RenderAlways(const ListContext& context) {
     return (context.state.Settings.SaveSet(context.state.CurrentSite()).wFlags & SAVE_RENDER_PAGES) &&
            context.port.CanRenderPages();

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class WindowPort;
 struct VantrelState;
@@ -19,8 +21,19 @@ struct ListContext {
     WindowPort& port;
     PageFetcher fetch = FetchUrl;
     bool render = false;       // pages come from the port's browser engine, rendered
-    bool reportLayout = true;  // an unknown page layout gets its message (not when a rendered try follows)
+    bool reportLayout = true;  // an unknown page layout gets its message at once
+    // With reportLayout false the message is held here instead, for the driver to show after its
+    // last try (a rendered reading of the page may follow).
+    std::shared_ptr<std::function<void()>> heldReport{};
 };
+
+// Shows a message about a page the parser did not understand, or holds it (see heldReport).
+void ReportOrHold(ListContext& context, std::function<void()> show);
+
+// Runs the tries in order until found() holds: each but the last holds its layout message; the
+// message of the last try that had one is shown when none found anything.
+void TryInTurn(ListContext& context, const std::vector<std::function<void(ListContext&)>>& tries,
+               const std::function<bool()>& found);
 
 // Whether the user asked for every marketplace page to be read through the browser engine.
 bool RenderAlways(const ListContext& context);

@@ -28,8 +28,8 @@ CompanyName ReadCompanyName(ListContext& context, const QString& page, bool from
     if (name.isEmpty() && fromData)
         name = later::JsonText(page, QStringLiteral("companyName"));
     if (name.isEmpty()) {
-        if (context.reportLayout)
-            context.port.MessageBox(Deciphered(stored::kNoCompanyNameMessage), QString(), MessageButtons::Ok);
+        WindowPort* port = &context.port;
+        ReportOrHold(context, [port] { port->MessageBox(Deciphered(stored::kNoCompanyNameMessage), QString(), MessageButtons::Ok); });
         return CompanyName::Missing;
     }
     CleanFileName(name, kTimeNameFallback, true);

@@ -116,10 +116,12 @@ void WalkList(const QString& listTemplate, ListContext& context) {
             case PieceResult::BadLink: {
                 QString whole;
                 DecodeBody(response, whole, DECODE_GUNZIP);
-                WriteDiagnosticFile(context, QStringLiteral("log.err"), whole);
-                if (context.reportLayout)
-                        context.port.MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改"),
-                                            QString(), MessageButtons::Ok);
+                WriteDiagnosticFile(context, QStringLiteral("log.err"), whole.isEmpty() ? page : whole);
+                WindowPort* port = &context.port;
+                ReportOrHold(context, [port] {
+                    port->MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改"),
+                                     QString(), MessageButtons::Ok);
+                });
                 return;
             }
             default:
