@@ -305,6 +305,10 @@ private slots:
         QTRY_VERIFY(LoadSoftData(softDat, saved) && FieldText(saved.saveSets[11].szFilePrefix) == QStringLiteral("图_"));
         QCOMPARE(saved.downSets[11].wThreads, uint16_t(9));
 
+        // 用浏览器读取页面: a ticked option, saved at once.
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::RenderPages));
+        QTRY_VERIFY(LoadSoftData(softDat, saved) && (saved.saveSets[11].wFlags & SAVE_RENDER_PAGES));
+
         // 淘宝 login: the login window opens on the sign-in page; Escape closes it.
         QString opened;
         input::WhenModalShows<CDlgWebOpen>([&opened](CDlgWebOpen* browser) {
