@@ -1,4 +1,9 @@
+#include "TestDir.h"
 #include "text/FileNames.h"
+#include "text/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QRegularExpression>
 
@@ -50,4 +55,18 @@ TEST(CleanFileName, Fallbacks) {
 TEST(TimeName, FourteenDigits) {
     EXPECT_EQ(TimeName(QDateTime(QDate(2015, 7, 28), QTime(9, 5, 3))), "20150728090503");
     EXPECT_EQ(TimeName(QDateTime()), "");
+}
+
+// Pictures are written whole or not at all, and leave nothing of their own beside them.
+TEST(WholeFile, WriteFileAtOnce) {
+    TestDir dir;
+    const QString picture = dir.path("a.jpg");
+    ASSERT_TRUE(WriteFileAtOnce(picture, QByteArray(70000, 'p')));
+    ASSERT_TRUE(WriteFileAtOnce(picture, "second")); // over an existing one
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("second"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.jpg"}));
+    EXPECT_FALSE(WriteFileAtOnce(dir.path("missing/b.jpg"), "x")); // no folder: fails, makes nothing
+    EXPECT_FALSE(QDir(dir.path("missing")).exists());
 }

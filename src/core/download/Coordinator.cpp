@@ -34,43 +34,72 @@ ST_DOWNJOB OwnCopy(const ST_DOWNJOB& job) {
 }
 
 struct AlbumRun {
-    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f)
-        : job(OwnCopy(j)), params(p), fetch(f) {}
+    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, int slotCount)
+        : job(OwnCopy(j)), params(p), fetch(f), assigned(size_t(slotCount), -1), alive(size_t(slotCount), false) {}
     const ST_DOWNJOB job;
     const DownloadParams params;
     const PictureFetcher fetch;
     std::mutex lock;
     std::condition_variable workerEnded;
+    std::condition_variable workGiven;
     std::vector<int> endedSlots;
+    std::vector<int> assigned; // per slot: the picture it is to fetch next, or -1
+    std::vector<bool> alive;   // per slot: whether its thread runs
+    bool closing = false;      // the coordinator has left: idle slot threads end
     int finished = 0;
 };
 
-bool StartWorker(const std::shared_ptr<AlbumRun>& run, int slot, int picture) {
-    try {
-        std::thread([run, slot, picture] {
-            try {
-                FetchPicture(run->job, picture, run->params, run->fetch);
-            } catch (...) {
-                // a failed picture counts as finished like a good one
-            }
-            const std::lock_guard<std::mutex> lock(run->lock);
-            ++run->finished;
-            run->endedSlots.push_back(slot);
-            run->workerEnded.notify_one();
-        }).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+// One slot's thread: it lives for the album and fetches the pictures the coordinator gives it, one
+// at a time, reporting the end of each.
+void SlotLoop(const std::shared_ptr<AlbumRun>& run, int slot) {
+    for (;;) {
+        int picture;
+        {
+            std::unique_lock<std::mutex> lock(run->lock);
+            run->workGiven.wait(lock, [&] { return run->closing || run->assigned[size_t(slot)] >= 0; });
+            picture = run->assigned[size_t(slot)];
+            if (picture < 0)
+                return;
+            run->assigned[size_t(slot)] = -1;
+        }
+        try {
+            FetchPicture(run->job, picture, run->params, run->fetch);
+        } catch (...) {
+            // a failed picture counts as finished like a good one
+        }
+        const std::lock_guard<std::mutex> lock(run->lock);
+        ++run->finished;
+        run->endedSlots.push_back(slot);
+        run->workerEnded.notify_one();
     }
 }
 
-// A worker that cannot be started counts as finished at once, so the album still ends.
+void StartSlot(const std::shared_ptr<AlbumRun>& run, int slot) {
+    try {
+        std::thread([run, slot] { SlotLoop(run, slot); }).detach();
+        run->alive[size_t(slot)] = true;
+    } catch (const std::system_error&) {
+        run->alive[size_t(slot)] = false;
+    }
+}
+
+// Gives the slot its next picture. A slot whose thread could not be started counts the picture as
+// finished at once, so the album still ends.
 void StartOrCount(const std::shared_ptr<AlbumRun>& run, int slot, int picture) {
-    if (StartWorker(run, slot, picture))
-        return;
     const std::lock_guard<std::mutex> lock(run->lock);
+    if (run->alive[size_t(slot)]) {
+        run->assigned[size_t(slot)] = picture;
+        run->workGiven.notify_all();
+        return;
+    }
     ++run->finished;
     run->endedSlots.push_back(slot);
+}
+
+void CloseSlots(const std::shared_ptr<AlbumRun>& run) {
+    const std::lock_guard<std::mutex> lock(run->lock);
+    run->closing = true;
+    run->workGiven.notify_all();
 }
 
 } // namespace
@@ -82,7 +111,9 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
     if (slotCount <= 0)
         return;
     state.WorkersRunning = 1;
-    auto run = std::make_shared<AlbumRun>(job, params, fetch);
+    auto run = std::make_shared<AlbumRun>(job, params, fetch, slotCount);
+    for (int s = 0; s < slotCount; ++s)
+        StartSlot(run, s);
     for (int s = 0; s < slotCount; ++s)
         StartOrCount(run, s, s);
     int next = slotCount;
@@ -113,6 +144,7 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
             lastShown = finished;
         }
     }
+    CloseSlots(run); // busy slots finish their picture on their own
     state.WorkersRunning = 0;
 }
 

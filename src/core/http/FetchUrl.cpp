@@ -244,7 +244,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     if (TooSmall(request, length) || TooLarge(request, length))
         return false;
     if (!request.strSavePath.isEmpty())
-        WriteWholeFile(request.strSavePath, response.body); // a file that cannot be written fails nothing
+        WriteFileAtOnce(request.strSavePath, response.body); // a file that cannot be written fails nothing
     return true;
 }
 

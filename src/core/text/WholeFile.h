@@ -7,3 +7,9 @@
 
 // False (and the old file as it was) when the bytes could not all be written.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// A file that can be fetched again (a picture, a thumbnail): written whole or not at all, but without
+// waiting for the disk. The bytes go to a temporary file beside it (a name ending ".vantrel-part",
+// which no picture has), renamed over the final name; removed on any failure. False when the bytes
+// could not all be written; the final name is then as it was.
+bool WriteFileAtOnce(const QString& path, const QByteArray& bytes);
