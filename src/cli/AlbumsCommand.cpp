@@ -1,11 +1,12 @@
 #include "AlbumsCommand.h"
 
-#include "TerminalPort.h"
 #include "commands/GetAlbums.h"
 #include "http/CookieJar.h"
 #include "session/VantrelState.h"
 #include "sites/SiteTable.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 void PrepareCommandLineState(VantrelState& state, const QString& programDir) {
@@ -27,16 +28,33 @@ bool FetchListForCommandLine(VantrelState& state, TerminalPort& port) {
     return !state.Albums.isEmpty();
 }
 
-int RunAlbumsCommand(const QString& programDir, const QString& address) {
+namespace {
+
+QString AlbumJson(int row, const ST_PERLISTRECORD& album) {
+    const QJsonObject object{{QStringLiteral("index"), row},
+                             {QStringLiteral("name"), album.strName},
+                             {QStringLiteral("address"), album.strAddress},
+                             {QStringLiteral("cover"), album.strCoverAddress},
+                             {QStringLiteral("sales"), album.nSales}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+int RunAlbumsCommand(const QString& programDir, const QString& address, bool json, Verbosity verbosity) {
     VantrelState state;
     PrepareCommandLineState(state, programDir);
-    TerminalPort port(address, programDir);
+    TerminalPort port(address, programDir, verbosity);
     const bool found = FetchListForCommandLine(state, port);
     QTextStream out(stdout);
     int row = 0;
     for (const ST_PERLISTRECORD& album : state.Albums.snapshot()) {
-        out << QString::asprintf("%04d", ++row) << '\t' << album.strName << '\t' << album.strAddress << '\t'
-            << album.strCoverAddress << '\t' << album.nSales << '\n';
+        ++row;
+        if (json)
+            out << AlbumJson(row, album) << '\n';
+        else
+            out << QString::asprintf("%04d", row) << '\t' << album.strName << '\t' << album.strAddress << '\t'
+                << album.strCoverAddress << '\t' << album.nSales << '\n';
     }
     return found ? 0 : 1;
 }

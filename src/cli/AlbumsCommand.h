@@ -1,9 +1,10 @@
 #pragma once
 
+#include "TerminalPort.h"
+
 #include <QString>
 
 struct VantrelState;
-class TerminalPort;
 
 // Sets up the engine's state for a command-line run in the program directory: settings, cookies,
 // site, ready.
@@ -12,5 +13,6 @@ void PrepareCommandLineState(VantrelState& state, const QString& programDir);
 // Runs the list fetch for the address as Get Albums would; true when it found albums.
 bool FetchListForCommandLine(VantrelState& state, TerminalPort& port);
 
-// vantrel-cli albums ADDRESS: one line per album, "NNNN<TAB>name<TAB>address<TAB>cover<TAB>sales".
-int RunAlbumsCommand(const QString& programDir, const QString& address);
+// vantrel-cli albums ADDRESS: one line per album, "NNNN<TAB>name<TAB>address<TAB>cover<TAB>sales",
+// or with json one JSON object per album.
+int RunAlbumsCommand(const QString& programDir, const QString& address, bool json, Verbosity verbosity);

@@ -1,6 +1,7 @@
 #include "DownloadCommand.h"
 
 #include "AlbumsCommand.h"
+#include "ProgressMeter.h"
 #include "TerminalPort.h"
 #include "commands/Download.h"
 #include "session/VantrelState.h"
@@ -26,31 +27,17 @@ bool ParseRows(const QString& rows, int albumCount, QList<int>* albums) {
     return true;
 }
 
-int RunDownloadCommand(const QString& programDir, const QStringList& arguments) {
-    QTextStream err(stderr);
-    QString address, rows, savePath;
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--pick") && i + 1 < arguments.size())
-            rows = arguments[++i];
-        else if (arguments[i] == QLatin1String("--save-path") && i + 1 < arguments.size())
-            savePath = arguments[++i];
-        else if (address.isEmpty() && !arguments[i].startsWith(QLatin1String("--")))
-            address = arguments[i];
-        else
-            return err << "usage: vantrel-cli download ADDRESS [--pick ROWS] [--save-path DIR]\n", 2;
-    }
-    if (address.isEmpty())
-        return err << "usage: vantrel-cli download ADDRESS [--pick ROWS] [--save-path DIR]\n", 2;
-
+int RunDownloadCommand(const QString& programDir, const QString& address, const QString& rows, QString savePath,
+                       Verbosity verbosity) {
     VantrelState state;
     PrepareCommandLineState(state, programDir);
     if (savePath.isEmpty())
         savePath = RecentEntry(state.Settings.Copy(), RECENT_SAVE_PATHS, 0);
     if (savePath.isEmpty())
-        savePath = programDir;
+        savePath = QDir::currentPath(); // as download tools do; the same as the program directory unless installed
     else
         savePath = QDir(savePath).absolutePath();
-    TerminalPort port(address, savePath);
+    TerminalPort port(address, savePath, verbosity);
     if (!FetchListForCommandLine(state, port))
         return 1;
     QList<int> picked;
@@ -58,12 +45,14 @@ int RunDownloadCommand(const QString& programDir, const QStringList& arguments) 
         for (int i = 0; i < state.Albums.size(); ++i)
             picked << i;
     } else if (!ParseRows(rows, state.Albums.size(), &picked)) {
-        err << "vantrel-cli: --pick " << rows << ": rows as 1,3,5-7\n";
+        QTextStream(stderr) << "vantrel-cli: --pick " << rows << ": rows as 1,3,5-7\n";
         return 2;
     }
     port.SetSelection(picked);
     state.DownloadState = 1;
+    port.StartMeter(state.Tally);
     const int pictures = RunDownloadPass(state, port);
     port.FinishLine();
+    port.Say(SummaryLine(state.Tally->Snapshot(), pictures));
     return pictures > 0 ? 0 : 1;
 }

@@ -1,15 +1,28 @@
 #include "TerminalPort.h"
 
+#include "ProgressMeter.h"
 #include "session/ControlIds.h"
 
 #include <QTextStream>
 
+#include <chrono>
 #include <cstdlib>
 #include <unistd.h>
 
-TerminalPort::TerminalPort(const QString& address, const QString& savePath) : m_terminal(isatty(STDERR_FILENO)) {
+Verbosity VerbosityFor(bool quiet) {
+    if (quiet)
+        return Verbosity::Quiet;
+    return isatty(STDERR_FILENO) ? Verbosity::LiveLine : Verbosity::Lines;
+}
+
+TerminalPort::TerminalPort(const QString& address, const QString& savePath, Verbosity verbosity)
+    : m_verbosity(verbosity) {
     m_texts[ctl::AddressBox] = address;
     m_texts[ctl::SavePathBox] = savePath;
+}
+
+TerminalPort::~TerminalPort() {
+    FinishLine();
 }
 
 void TerminalPort::SetControlText(int id, const QString& text) {
@@ -17,19 +30,45 @@ void TerminalPort::SetControlText(int id, const QString& text) {
     m_texts[id] = text;
     if (id != ctl::StatusLine && id != ctl::ProgressLine)
         return;
-    QTextStream err(stderr);
-    if (id == ctl::ProgressLine && m_terminal) {
-        err << "\r\x1b[K" << text; // one line, rewritten in place
-        m_lineOpen = !text.isEmpty();
-        err.flush();
+    if (id == ctl::ProgressLine && m_verbosity == Verbosity::LiveLine) {
+        if (!m_tally) // else the meter draws the line on its own beat
+            DrawLiveLineLocked();
         return;
     }
-    if (text.isEmpty())
-        return;
+    if (!text.isEmpty() && m_verbosity != Verbosity::Quiet)
+        PrintLineLocked(text);
+}
+
+void TerminalPort::PrintLineLocked(const QString& text) {
+    QTextStream err(stderr);
     if (m_lineOpen)
-        err << '\n';
-    m_lineOpen = false;
+        err << "\r\x1b[K";
     err << text << '\n';
+    err.flush();
+    m_lineOpen = false;
+    if (m_verbosity == Verbosity::LiveLine)
+        DrawLiveLineLocked(); // back below the new line
+}
+
+void TerminalPort::DrawLiveLineLocked() {
+    QString line = m_texts.value(ctl::ProgressLine);
+    if (m_tally) {
+        const DownloadTallySnapshot tally = m_tally->Snapshot();
+        if (tally.albumNumber > 0) // the pass has begun
+            line = MeterLine(tally);
+    }
+    if (line.isEmpty() && !m_lineOpen)
+        return;
+    QTextStream err(stderr);
+    err << "\r\x1b[K" << line; // one line, rewritten in place
+    err.flush();
+    m_lineOpen = !line.isEmpty();
+}
+
+void TerminalPort::Say(const QString& text) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_verbosity != Verbosity::Quiet)
+        PrintLineLocked(text);
 }
 
 QString TerminalPort::ControlText(int id) {
@@ -38,12 +77,16 @@ QString TerminalPort::ControlText(int id) {
 }
 
 MessageAnswer TerminalPort::MessageBox(const QString& text, const QString&, MessageButtons buttons) {
+    // A message box is the program's error or question: shown even when quiet.
     const std::lock_guard<std::mutex> lock(m_lock);
     QTextStream err(stderr);
     if (m_lineOpen)
-        err << '\n';
-    m_lineOpen = false;
+        err << "\r\x1b[K";
     err << "message: " << text << '\n';
+    err.flush();
+    m_lineOpen = false;
+    if (m_verbosity == Verbosity::LiveLine)
+        DrawLiveLineLocked();
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
@@ -57,8 +100,41 @@ void TerminalPort::SetSelection(const QList<int>& albums) {
     m_selection = albums;
 }
 
+void TerminalPort::StartMeter(std::shared_ptr<const DownloadTally> tally) {
+    if (m_verbosity != Verbosity::LiveLine)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_tally = std::move(tally);
+        m_meterStop = false;
+    }
+    try {
+        m_meter = std::thread([this] { MeterLoop(); });
+    } catch (const std::system_error&) {
+        // no live meter: the line is drawn at each status text instead
+    }
+}
+
+void TerminalPort::MeterLoop() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    while (!m_meterStop) {
+        DrawLiveLineLocked();
+        m_meterWake.wait_for(lock, std::chrono::milliseconds(250));
+    }
+}
+
 void TerminalPort::FinishLine() {
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_meterStop = true;
+    }
+    m_meterWake.notify_all();
+    if (m_meter.joinable())
+        m_meter.join();
     const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_tally && m_verbosity == Verbosity::LiveLine)
+        DrawLiveLineLocked(); // the final count
+    m_tally.reset();
     if (m_lineOpen)
         QTextStream(stderr) << '\n';
     m_lineOpen = false;

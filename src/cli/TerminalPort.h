@@ -1,18 +1,29 @@
-// The window port on a terminal: status texts and progress to standard error (the progress line
-// updating in place on a terminal), message boxes as "message: TEXT", the address and save path
-// boxes holding what the command line gave.
+// The window port on a terminal: status texts and progress to standard error, message boxes as
+// "message: TEXT", the address and save path boxes holding what the command line gave. On a terminal
+// the progress is one live line redrawn in place (a download's meter once its pass has begun); else
+// every status and progress text is a line of its own; quiet prints neither.
 #pragma once
 
+#include "session/DownloadTally.h"
 #include "session/WindowPort.h"
 
 #include <QMap>
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
+
+enum class Verbosity { Quiet, Lines, LiveLine };
+
+// LiveLine when standard error is a terminal, else Lines; Quiet when asked.
+Verbosity VerbosityFor(bool quiet);
 
 class TerminalPort : public WindowPort {
 public:
-    TerminalPort(const QString& address, const QString& savePath);
+    TerminalPort(const QString& address, const QString& savePath, Verbosity verbosity);
+    ~TerminalPort() override;
 
     void SetControlText(int id, const QString& text) override;
     QString ControlText(int id) override;
@@ -46,14 +57,26 @@ public:
     }
 
     void SetSelection(const QList<int>& albums);
-    // Ends a progress line that is still open.
+    // From now on the live line is the download's meter, redrawn a few times a second.
+    void StartMeter(std::shared_ptr<const DownloadTally> tally);
+    // Stops the meter (drawing it a last time) and ends a live line that is still open.
     void FinishLine();
+    // A line of its own on standard error unless quiet (above the live line).
+    void Say(const QString& text);
 
 private:
+    void PrintLineLocked(const QString& text);
+    void DrawLiveLineLocked();
+    void MeterLoop();
+
     static inline PageRendering s_rendering;
     std::mutex m_lock;
     QMap<int, QString> m_texts;
     QList<int> m_selection;
-    bool m_terminal;
+    const Verbosity m_verbosity;
     bool m_lineOpen = false;
+    std::shared_ptr<const DownloadTally> m_tally;
+    std::thread m_meter;
+    std::condition_variable m_meterWake;
+    bool m_meterStop = false;
 };

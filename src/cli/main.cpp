@@ -1,13 +1,13 @@
-// vantrel-cli: the engine without a window. The working directory is the program directory.
+// vantrel-cli: the engine without a window, in the same program directory as the window program.
 #include "AlbumsCommand.h"
+#include "CommandLine.h"
 #include "DownloadCommand.h"
 #include "SettingsCommand.h"
-#include "session/StartupRules.h"
-
 #include "TerminalPort.h"
+#include "session/ProgramDirectory.h"
+#include "sites/NoticeComponent.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 
 #ifdef VANTREL_HAVE_RENDER
@@ -20,24 +20,13 @@
 #include <memory>
 
 namespace {
-int Usage() {
-    QTextStream(stderr) << "usage:\n"
-                           "  vantrel-cli albums ADDRESS [--render]\n"
-                           "  vantrel-cli download ADDRESS [--pick ROWS] [--save-path DIR] [--render]\n"
-                           "  vantrel-cli settings [KEY=VALUE...]\n"
-                           "--render: pages built by script are read through the browser engine\n";
+
+int UsageError(const CommandLine& line) {
+    QTextStream(stderr) << "vantrel-cli: " << line.error << '\n'
+                        << UsageLine(line.command) << '\n'
+                        << "Try 'vantrel-cli " << (line.command.isEmpty() ? QString() : line.command + u' ')
+                        << "--help' for more.\n";
     return 2;
-}
-} // namespace
-
-namespace {
-
-bool WantsRender(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--render") == 0)
-            return true;
-    }
-    return false;
 }
 
 // The application object: with --render one that can run the browser engine (without a screen
@@ -59,36 +48,50 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool r
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool render = WantsRender(argc, argv);
-    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv, render);
-    QStringList args = app->arguments().mid(1);
-    args.removeAll(QStringLiteral("--render"));
-    if (args.isEmpty())
-        return Usage();
+    const CommandLine line = ParseCommandLine(Arguments(argc, argv));
+    if (line.help) {
+        QTextStream(stdout) << HelpText(line.command);
+        return 0;
+    }
+    if (line.version) {
+        QTextStream(stdout) << VersionText();
+        return 0;
+    }
+    if (!line.error.isEmpty())
+        return UsageError(line);
+
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv, line.render);
+    app->setApplicationName(QStringLiteral("Vantrel")); // the window program's per-user folder
+    app->setApplicationVersion(kProgramVersionNumber);
 #ifdef VANTREL_HAVE_RENDER
     std::unique_ptr<PageRenderer> renderer;
-    if (render) {
+    if (line.render) {
         renderer = std::make_unique<PageRenderer>();
         TerminalPort::SetPageRendering([&renderer](const QString& address, QString& html, const std::function<bool()>& stopped) {
             return renderer->Render(address, html, stopped);
         });
     }
 #else
-    if (render) {
+    if (line.render) {
         QTextStream(stderr) << "vantrel-cli: this build has no browser engine for --render\n";
         return 2;
     }
 #endif
-    const QString programDir = WithTrailingSlash(QDir::currentPath());
-    const QString command = args.first();
-    if (command == QLatin1String("albums") && args.size() == 2)
-        return RunAlbumsCommand(programDir, args[1]);
-    if (command == QLatin1String("download"))
-        return RunDownloadCommand(programDir, args.mid(1));
-    if (command == QLatin1String("settings"))
-        return RunSettingsCommand(programDir, args.mid(1));
-    return Usage();
+    const QString programDir = ResolveProgramDir(line.portable).path;
+    const Verbosity verbosity = VerbosityFor(line.quiet);
+    if (line.command == u"albums")
+        return RunAlbumsCommand(programDir, line.operands.first(), line.json, verbosity);
+    if (line.command == u"download")
+        return RunDownloadCommand(programDir, line.operands.first(), line.pick, line.savePath, verbosity);
+    return RunSettingsCommand(programDir, line.operands);
 }

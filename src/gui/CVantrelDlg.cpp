@@ -98,7 +98,7 @@ void CVantrelDlg::Initialise() {
                                   : m_options.documentsDir;
     LoadSettings();
     LoadCookieJar(programDir);
-    m_savePathBox->setEditText(InitialSavePath(programDir, documents, m_state.Settings.Copy()));
+    m_savePathBox->setEditText(InitialSavePath(programDir, documents, m_state.Settings.Copy(), m_options.programDirPerUser));
     if (m_state.ThumbMode == 1)
         SetChecked(ctl::ThumbnailBox, true);
 

@@ -30,6 +30,7 @@ class CVantrelDlg : public QDialog, public WindowPort {
 public:
     struct Options {
         QString programDir;   // empty: the working directory
+        bool programDirPerUser = false; // the per-user folder of an installed program
         QString documentsDir; // empty: the user's documents folder
         std::function<NoticeData()> notices = FetchNoticeData;
         bool showSplash = true;

@@ -1,6 +1,8 @@
 // vantrel: the window program.
 #include "CVantrelDlg.h"
 #include "http/CookieJar.h"
+#include "session/ProgramDirectory.h"
+#include "sites/NoticeComponent.h"
 
 #include <QApplication>
 
@@ -14,8 +16,13 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's web engine
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Vantrel"));
-    auto* window = new CVantrelDlg();
+    app.setApplicationName(QStringLiteral("Vantrel")); // names the per-user folder of an installed program
+    app.setApplicationVersion(kProgramVersionNumber);
+    CVantrelDlg::Options options;
+    const ProgramDirectory programDir = ResolveProgramDir(app.arguments().contains(QStringLiteral("--portable")));
+    options.programDir = programDir.path;
+    options.programDirPerUser = programDir.perUser;
+    auto* window = new CVantrelDlg(std::move(options));
     window->Initialise();
     const int code = app.exec();
     SaveCookieJar();

@@ -3,6 +3,7 @@
 #include "commands/SiteSelection.h"
 #include "commands/StartupThread.h"
 #include "session/ControlIds.h"
+#include "session/ProgramDirectory.h"
 #include "session/StartupRules.h"
 #include "session/VantrelState.h"
 #include "text/StoredTexts.h"
@@ -40,9 +41,46 @@ TEST(StartupRules, SavePathChoice) {
     const QString kestrava = InitialSavePath(tempProgram, docs.path(), settings);
     EXPECT_EQ(kestrava, docs.path("Kestrava/"));
     EXPECT_TRUE(QDir(kestrava).exists());
+    // An installed program keeps its files in a hidden folder: pictures go to the documents folder.
+    EXPECT_EQ(InitialSavePath("/home/u/.local/share/Vantrel/", docs.path(), settings, true), kestrava);
     PushRecent(settings, RECENT_SAVE_PATHS, "/data/pics/");
     EXPECT_EQ(InitialSavePath(tempProgram, docs.path(), settings), "/data/pics/");
+    EXPECT_EQ(InitialSavePath("/home/u/.local/share/Vantrel/", docs.path(), settings, true), "/data/pics/");
     EXPECT_EQ(InitialSavePath("/opt/vantrel/", docs.path(), settings), "/data/pics/");
+}
+
+TEST(ProgramDirectory, InstalledBuildTreePortableOrSoftDatBesideTheExecutable) {
+    TestDir root;
+    const QString build = root.path("build"), installed = root.path("usr/bin"), unpacked = root.path("unpacked");
+    for (const QString& dir : {build + "/src/cli", installed, unpacked})
+        ASSERT_TRUE(QDir().mkpath(dir));
+    root.write("unpacked/soft.dat", QByteArray(19808, '\0'));
+    // A link into the build tree is still the build tree.
+    ASSERT_TRUE(QFile::link(build + "/src/cli", root.path("linked")));
+    const QString working = root.path("work/"), perUser = root.path("home/.local/share/Vantrel/");
+    struct Case {
+        const char* what;
+        QString executableDir;
+        bool portable;
+        QString programDir;
+        bool perUser;
+    } cases[] = {
+        {"installed", installed, false, perUser, true},
+        {"installed with --portable", installed, true, working, false},
+        {"build tree", build + "/src/cli", false, working, false},
+        {"link into the build tree", root.path("linked"), false, working, false},
+        {"build tree with --portable", build + "/src/cli", true, working, false},
+        {"soft.dat beside the executable", unpacked, false, working, false},
+        {"a folder beside the build tree", root.path("build-other"), false, perUser, true},
+    };
+    for (const Case& c : cases) {
+        const ProgramDirectoryFacts facts{working, c.executableDir, build, perUser, c.portable};
+        const ProgramDirectory chosen = ChooseProgramDir(facts);
+        EXPECT_EQ(chosen.path, c.programDir) << c.what;
+        EXPECT_EQ(chosen.perUser, c.perUser) << c.what;
+    }
+    // No per-user folder known (no home): the working directory.
+    EXPECT_EQ(ChooseProgramDir({working, installed, build, QString(), false}).path, working);
 }
 
 TEST(VersionCheck, ComparesTexts) {

@@ -2,16 +2,10 @@
 # vantrel-cli against market-sim through http_proxy: the album lines of the demo shop, then a
 # download of two albums with the format fix, checked file by file.
 set -euo pipefail
+source "$(dirname "$0")/market_sim.sh"
 cli=$1 sim=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-"$sim" > sim.address 2> sim.log &
-sim_pid=$!
-trap 'kill $sim_pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s sim.address ] && break; sleep 0.05; done
-export http_proxy no_proxy=
-http_proxy=$(head -n 1 sim.address)
-
-fail() { echo "FAIL: $*"; exit 1; }
+start_market_sim "$sim"
 
 "$cli" albums http://vantrel-demo.taobao.com/ > albums.txt 2> albums.err
 [ "$(wc -l < albums.txt)" -eq 20 ] || fail "20 albums expected, got $(wc -l < albums.txt)"

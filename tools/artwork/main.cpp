@@ -1,7 +1,8 @@
 // Paints the program's artwork: the splash picture (its corners in the splash's transparent colour,
 // so they are cut out of the window's shape) and the program icon. Run once; the results are kept
-// in src/gui/resources.
+// in src/gui/resources, the desktop icons at the theme's sizes in src/gui/resources/icons.
 //   vantrel-artwork OUTPUT_DIR
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -11,6 +12,9 @@
 namespace {
 
 const QColor kTransparent(212, 120, 120);
+
+// The hicolor theme's sizes the desktop icon is installed at.
+const int kDesktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 void PaintPicturesMotif(QPainter& p, QRectF area, qreal scale) {
     // Three stacked photo frames: the program collects pictures.
@@ -54,11 +58,13 @@ QImage Splash() {
     return image;
 }
 
-QImage Icon() {
-    QImage image(64, 64, QImage::Format_ARGB32);
+// Drawn on a 64-pixel grid and scaled, so every size is the same picture.
+QImage Icon(int size = 64) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 64.0, size / 64.0);
     p.setBrush(QColor(24, 52, 96));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(0, 0, 64, 64), 12, 12);
@@ -73,5 +79,9 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    return Splash().save(dir + QStringLiteral("/splash.png")) && Icon().save(dir + QStringLiteral("/icon.png")) ? 0 : 1;
+    bool saved = Splash().save(dir + QStringLiteral("/splash.png")) && Icon().save(dir + QStringLiteral("/icon.png"));
+    QDir().mkpath(dir + QStringLiteral("/icons"));
+    for (const int size : kDesktopIconSizes)
+        saved = saved && Icon(size).save(dir + QStringLiteral("/icons/") + QString::number(size) + QStringLiteral(".png"));
+    return saved ? 0 : 1;
 }

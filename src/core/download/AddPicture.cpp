@@ -152,6 +152,7 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     if ((naming.wFlags & SAVE_SKIP_DOWNLOADED) && address == previousFirst) {
         // Downloaded before: the album is complete from here on (a stop asked meanwhile stays).
         SetDownloadStateUnlessStopped(state.DownloadState, 2);
+        state.Tally->HistoryReached();
         return;
     }
     job.addresses.append(address);

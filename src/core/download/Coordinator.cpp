@@ -62,11 +62,14 @@ void SlotLoop(const std::shared_ptr<AlbumRun>& run, int slot) {
                 return;
             run->assigned[size_t(slot)] = -1;
         }
+        PictureResult result;
         try {
-            FetchPicture(run->job, picture, run->params, run->fetch);
+            result = FetchPicture(run->job, picture, run->params, run->fetch);
         } catch (...) {
             // a failed picture counts as finished like a good one
         }
+        if (run->params.tally)
+            run->params.tally->Picture(result.outcome, result.bytes);
         const std::lock_guard<std::mutex> lock(run->lock);
         ++run->finished;
         run->endedSlots.push_back(slot);
@@ -148,7 +151,19 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
     state.WorkersRunning = 0;
 }
 
-void FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch) {
+namespace {
+
+PictureResult ResultOf(const ST_HTTPREQUEST& request, const ST_HTTPRESPONSE& response, bool fetched) {
+    if (fetched && (response.bSaved || request.strSavePath.isEmpty()))
+        return {DownloadTally::Outcome::Saved, response.body.size()};
+    if (!fetched && response.bOutsideLimits)
+        return {DownloadTally::Outcome::OutsideLimits, 0};
+    return {DownloadTally::Outcome::Failed, 0};
+}
+
+} // namespace
+
+PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch) {
     const QString entry = job.addresses.value(index);
     const qsizetype split = entry.indexOf(QStringLiteral("\r\n"));
     const QString address = split < 0 ? entry : entry.left(split);
@@ -165,11 +180,12 @@ void FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params
     request.byAttempts = 2;
     request.byRetryDelay = 1;
     ST_HTTPRESPONSE response;
-    fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
+    bool fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
     if (alternative.isEmpty())
-        return;
+        return ResultOf(request, response, fetched);
     if (response.body.isEmpty() || (alternative.indexOf(kPictureHostMarker) >= 1 && response.body.size() < 600)) {
         request.strUrl = alternative;
-        fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
+        fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
     }
+    return ResultOf(request, response, fetched);
 }

@@ -5,12 +5,14 @@
 
 #include "http/URLSource2.h"
 #include "session/DownloadJob.h"
+#include "session/DownloadTally.h"
 
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class WindowPort;
 struct VantrelState;
@@ -26,6 +28,7 @@ struct DownloadParams {
     uint32_t maxKB = 0;
     uint32_t threads = 5;
     uint32_t timeoutSec = 30;
+    std::shared_ptr<DownloadTally> tally; // counts each picture's outcome when set
 };
 
 struct DownloadContext {
@@ -50,8 +53,13 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
 void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
                  const PictureFetcher& fetch);
 
+struct PictureResult {
+    DownloadTally::Outcome outcome = DownloadTally::Outcome::Failed;
+    int64_t bytes = 0;
+};
+
 // One picture of the job: the request of its worker, and the alternative address rule.
-void FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch);
+PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch);
 
 // The picture host whose tiny answers mean "try the alternative address".
 inline const QString kPictureHostMarker = QStringLiteral("alicdn.com");

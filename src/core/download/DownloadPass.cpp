@@ -81,10 +81,11 @@ int DownloadPass(DownloadContext& context) {
     job.folder = base;
     state.JobFolder.Set(base);
     const ST_DOWNSET down = state.Settings.DownSet(state.CurrentSite());
-    const DownloadParams params{down.wMinSizeKB, down.wMaxSizeKB, down.wThreads, down.wTimeoutSec};
+    const DownloadParams params{down.wMinSizeKB, down.wMaxSizeKB, down.wThreads, down.wTimeoutSec, state.Tally};
 
     const QList<int> picked = port.SelectedAlbums();
     state.Albums.SetPickedCount(int(picked.size()));
+    state.Tally->Start(int(picked.size()));
     if (picked.isEmpty())
         port.MessageBox(Deciphered(stored::kNoSelectionMessage), QString(), MessageButtons::Ok);
     int total = 0;
@@ -98,16 +99,25 @@ int DownloadPass(DownloadContext& context) {
         if (!SetDownloadStateUnlessStopped(state.DownloadState, 1))
             break;
         port.SetControlText(ctl::ProgressLine, QStringLiteral("......"));
+        state.Tally->BeginAlbum(k + 1);
         CollectAlbum(context, picked[k]);
-        if (job.count() == 0 || state.DownloadState == 3)
+        if (state.DownloadState == 3)
             continue;
+        if (job.count() == 0) {
+            state.Tally->AlbumDone(); // nothing new, or nothing found: the album is through
+            continue;
+        }
         total += job.count();
+        state.Tally->AlbumPictures(job.count());
         if (Flags(state) & SAVE_THUNDER_LIST_ONLY) {
             WriteAlbumListFile(job, state.Albums.at(picked[k]).strName);
+            state.Tally->AlbumDone();
             continue;
         }
         if (!DownloadAlbum(context, job, params))
             continue;
+        if (state.DownloadState != 3)
+            state.Tally->AlbumDone();
         if (state.DownloadState != 3)
             WriteHistory(job);
         if (Flags(state) & SAVE_FIX_FORMAT)

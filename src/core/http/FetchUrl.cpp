@@ -113,6 +113,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         const int64_t declared = DeclaredLength(t->headerBlock);
         if (declared >= 0 && (TooSmall(t->request, uint64_t(declared)) || TooLarge(t->request, uint64_t(declared)))) {
             t->failed = true;
+            t->response.bOutsideLimits = true;
             return 0;
         }
     }
@@ -124,6 +125,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     }
     if (TooLarge(t->request, uint64_t(t->response.body.size()))) {
         t->failed = true;
+        t->response.bOutsideLimits = true;
         return 0;
     }
     return bytes;
@@ -185,6 +187,8 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.strStartMark = request.strStartMark;
     response.strEndMark = request.strEndMark;
     response.bGzip = false;
+    response.bOutsideLimits = false;
+    response.bSaved = false;
 
     // The user's text as it stands, with only what cannot go on the wire escaped.
     const QByteArray url = WireAddress(request.strUrl.trimmed());
@@ -241,10 +245,12 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     if (!ok)
         return false;
     const uint64_t length = uint64_t(response.body.size());
-    if (TooSmall(request, length) || TooLarge(request, length))
+    if (TooSmall(request, length) || TooLarge(request, length)) {
+        response.bOutsideLimits = true;
         return false;
-    if (!request.strSavePath.isEmpty())
-        WriteFileAtOnce(request.strSavePath, response.body); // a file that cannot be written fails nothing
+    }
+    if (!request.strSavePath.isEmpty()) // a file that cannot be written fails nothing
+        response.bSaved = WriteFileAtOnce(request.strSavePath, response.body);
     return true;
 }
 

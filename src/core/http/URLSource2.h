@@ -54,6 +54,8 @@ struct ST_HTTPRESPONSE {
     QByteArray strStartMark; // copies of the request's marks, for DecodeBody
     QByteArray strEndMark;
     bool bGzip = false;      // the header block contains "gzip"
+    bool bOutsideLimits = false; // the last attempt failed on nMinKB / nMaxKB
+    bool bSaved = false;     // the body was written whole to strSavePath
 };
 
 // Up to byAttempts attempts with the pause after each failed one. True when an attempt succeeded and

@@ -23,9 +23,10 @@ QString MakeDocumentsSavePath(const QString& documentsDir) {
     return path;
 }
 
-QString InitialSavePath(const QString& programDir, const QString& documentsDir, const ST_SOFTDATA& settings) {
+QString InitialSavePath(const QString& programDir, const QString& documentsDir, const ST_SOFTDATA& settings,
+                        bool programDirPerUser) {
     QString savePath = programDir;
-    if (IsTemporaryPlace(programDir))
+    if (programDirPerUser || IsTemporaryPlace(programDir))
         savePath = MakeDocumentsSavePath(documentsDir); // made even when a recent path wins below
     const QString recent = RecentEntry(settings, RECENT_SAVE_PATHS, 0);
     return recent.isEmpty() ? savePath : recent;

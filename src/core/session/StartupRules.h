@@ -21,5 +21,7 @@ bool IsTemporaryPlace(const QString& programDir);
 QString MakeDocumentsSavePath(const QString& documentsDir);
 
 // The save path shown at start: the first recent save path when there is one, else the documents
-// folder's "Kestrava/" when the program runs from a temporary place, else the program directory.
-QString InitialSavePath(const QString& programDir, const QString& documentsDir, const ST_SOFTDATA& settings);
+// folder's "Kestrava/" when the program runs from a temporary place or keeps its files in the hidden
+// per-user folder (programDirPerUser), else the program directory.
+QString InitialSavePath(const QString& programDir, const QString& documentsDir, const ST_SOFTDATA& settings,
+                        bool programDirPerUser = false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DownloadJob.h"
+#include "DownloadTally.h"
 #include "albums/AlbumList.h"
 #include "settings/ExtensionIni.h"
 #include "settings/SoftData.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // The settings record with its file. Readers take a copy; writers change it under the lock and the
@@ -74,6 +76,8 @@ struct VantrelState {
     // The download job, used by the download-pass thread alone; its folder as the window sees it.
     ST_DOWNJOB DownloadJob;
     DownloadJobFolder JobFolder;
+    // What the current or last pass has done; started afresh by each pass, never replaced.
+    const std::shared_ptr<DownloadTally> Tally = std::make_shared<DownloadTally>();
 
     // Texts of the current list and pass. Written by one thread while the window's states keep the
     // others from reading them; the lock makes that visible to the tools too.

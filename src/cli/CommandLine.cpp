@@ -1,0 +1,155 @@
+#include "CommandLine.h"
+
+#include "sites/NoticeComponent.h"
+
+namespace {
+
+const QStringList kCommands = {QStringLiteral("albums"), QStringLiteral("download"), QStringLiteral("settings")};
+
+// The options each command takes besides the ones every command takes.
+QStringList CommandOptions(const QString& command) {
+    if (command == u"albums")
+        return {QStringLiteral("--render"), QStringLiteral("--json")};
+    if (command == u"download")
+        return {QStringLiteral("--render"), QStringLiteral("--pick"), QStringLiteral("--save-path")};
+    return {};
+}
+
+bool TakesValue(const QString& option) {
+    return option == u"--pick" || option == u"--save-path";
+}
+
+// Options before the command are checked once the command is known.
+bool Apply(CommandLine& line, const QString& option, const QString& value) {
+    if (option == u"--help" || option == u"-h")
+        line.help = true;
+    else if (option == u"--version" || option == u"-V")
+        line.version = true;
+    else if (option == u"--quiet" || option == u"-q")
+        line.quiet = true;
+    else if (option == u"--portable")
+        line.portable = true;
+    else if (option == u"--render")
+        line.render = true;
+    else if (option == u"--json")
+        line.json = true;
+    else if (option == u"--pick")
+        line.pick = value;
+    else if (option == u"--save-path")
+        line.savePath = value;
+    else
+        return false;
+    return true;
+}
+
+bool IsCommonOption(const QString& option) {
+    static const QStringList common = {"--help", "-h", "--version", "-V", "--quiet", "-q", "--portable"};
+    return common.contains(option);
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    CommandLine line;
+    QStringList options;
+    bool operandsOnly = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (operandsOnly || !argument.startsWith(u'-') || argument == u"-") {
+            if (line.command.isEmpty()) {
+                if (!kCommands.contains(argument)) {
+                    line.error = QStringLiteral("unknown command: ") + argument;
+                    return line;
+                }
+                line.command = argument;
+            } else {
+                line.operands << argument;
+            }
+            continue;
+        }
+        if (argument == u"--") {
+            operandsOnly = true;
+            continue;
+        }
+        QString option = argument, value;
+        const qsizetype equals = argument.indexOf(u'=');
+        if (argument.startsWith(u"--") && equals > 2) {
+            option = argument.left(equals);
+            value = argument.mid(equals + 1);
+        } else if (TakesValue(option)) {
+            if (i + 1 >= arguments.size()) {
+                line.error = QStringLiteral("option ") + option + QStringLiteral(" needs a value");
+                return line;
+            }
+            value = arguments[++i];
+        }
+        if ((equals > 2 && !TakesValue(option)) || !Apply(line, option, value)) {
+            line.error = QStringLiteral("unknown option: ") + argument;
+            return line;
+        }
+        options << option;
+    }
+    if (line.help || line.version)
+        return line;
+    for (const QString& option : options) {
+        if (!IsCommonOption(option) && !CommandOptions(line.command).contains(option)) {
+            line.error = line.command.isEmpty() ? QStringLiteral("no command given")
+                                                : option + QStringLiteral(" is not an option of ") + line.command;
+            return line;
+        }
+    }
+    if (line.command.isEmpty())
+        line.error = QStringLiteral("no command given");
+    else if (line.command != u"settings" && line.operands.size() != 1)
+        line.error = line.command + QStringLiteral(" takes one address");
+    return line;
+}
+
+QString UsageLine(const QString& command) {
+    if (command == u"albums")
+        return QStringLiteral("usage: vantrel-cli albums ADDRESS [--json] [--render] [--quiet] [--portable]");
+    if (command == u"download")
+        return QStringLiteral("usage: vantrel-cli download ADDRESS [--pick ROWS] [--save-path DIR] [--render] [--quiet] "
+                              "[--portable]");
+    if (command == u"settings")
+        return QStringLiteral("usage: vantrel-cli settings [KEY=VALUE...] [--portable]");
+    return QStringLiteral("usage: vantrel-cli [--help] [--version] albums|download|settings ...");
+}
+
+QString HelpText(const QString& command) {
+    QString text = UsageLine(command) + u'\n';
+    if (command == u"albums") {
+        text += QStringLiteral("\nLists the albums of a shop, search, category, item or offer-list address, one line each:\n"
+                               "NNNN, name, item address, cover address and sales, separated by tabs.\n\n"
+                               "  --json       one JSON object a line: index, name, address, cover, sales\n");
+    } else if (command == u"download") {
+        text += QStringLiteral("\nFetches the list of the address and downloads the pictures of its albums, one folder each.\n\n"
+                               "  --pick ROWS       the rows to download, as 1,3,5-7 (every row when absent)\n"
+                               "  --save-path DIR   where the album folders go (else the first recent save path,\n"
+                               "                    else the program directory)\n");
+    } else if (command == u"settings") {
+        text += QStringLiteral("\nShows the marketplace's settings, one KEY=VALUE a line, or changes them and saves them.\n"
+                               "Keys: min-kb max-kb threads timeout prefix suffix replace replacement folder-prefix\n"
+                               "folder-suffix name-source folder-source flags, and each option flag as 0 or 1.\n");
+    } else {
+        text += QStringLiteral("\nCollects the pictures of marketplace albums (Taobao, Tmall, 1688) in bulk.\n\n"
+                               "Commands:\n"
+                               "  albums ADDRESS     list the albums of an address\n"
+                               "  download ADDRESS   download the pictures of its albums\n"
+                               "  settings           show or change the settings\n\n"
+                               "Run vantrel-cli COMMAND --help for a command's options.\n");
+    }
+    if (command == u"albums" || command == u"download")
+        text += QStringLiteral("  --render     read pages built by script through the browser engine\n"
+                               "  --quiet      no status lines and no progress\n");
+    text += QStringLiteral("  --portable   keep the settings in the working directory, not in the per-user folder\n"
+                           "  --help       this text\n"
+                           "  --version    the program's version\n");
+    if (command.isEmpty() || command == u"download" || command == u"albums")
+        text += QStringLiteral("\nExit status: 0 when the run did its work, 1 when it found nothing, 2 for a usage error.\n");
+    return text;
+}
+
+QString VersionText() {
+    return QStringLiteral("vantrel-cli ") + kProgramVersionNumber + u'\n';
+}

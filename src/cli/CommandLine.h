@@ -1,0 +1,27 @@
+// vantrel-cli's arguments: the command, its operands and options, and the help texts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    QString command;      // "albums", "download", "settings"; empty when none was given
+    QStringList operands; // the address, or the KEY=VALUE assignments
+    QString pick;         // --pick ROWS
+    QString savePath;     // --save-path DIR
+    bool help = false;
+    bool version = false;
+    bool quiet = false;
+    bool render = false;
+    bool json = false;
+    bool portable = false;
+    QString error; // a usage error; the rest is then not to be used
+};
+
+// Options may stand anywhere after the program name, as "--pick ROWS" or "--pick=ROWS".
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The usage line of a command (the program's when command is empty), and its whole help text.
+QString UsageLine(const QString& command);
+QString HelpText(const QString& command);
+QString VersionText();

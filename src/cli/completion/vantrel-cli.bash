@@ -1,0 +1,28 @@
+# bash completion for vantrel-cli
+_vantrel_cli() {
+    local cur prev command word
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    command=
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        case $word in albums|download|settings) command=$word; break ;; esac
+    done
+    case $prev in
+        --save-path) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+        --pick) COMPREPLY=(); return ;;
+    esac
+    local common="--help --version --portable"
+    case $command in
+        '') COMPREPLY=($(compgen -W "albums download settings $common" -- "$cur")) ;;
+        albums) COMPREPLY=($(compgen -W "--json --render --quiet $common" -- "$cur")) ;;
+        download) COMPREPLY=($(compgen -W "--pick --save-path --render --quiet $common" -- "$cur")) ;;
+        settings)
+            local keys="min-kb= max-kb= threads= timeout= prefix= suffix= replace= replacement= folder-prefix=
+                folder-suffix= name-source= folder-source= flags= fix-format= fix-order= name-file=
+                thunder-list-only= open-folder= main-pictures-only= skip-downloaded= large-pictures=
+                description-pictures-only= render-pages="
+            compopt -o nospace 2>/dev/null
+            COMPREPLY=($(compgen -W "$keys $common" -- "$cur")) ;;
+    esac
+}
+complete -F _vantrel_cli vantrel-cli
