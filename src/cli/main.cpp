@@ -10,12 +10,14 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#ifdef VANTREL_HAVE_RENDER
-#include "PageRenderer.h"
+#include "RenderModuleLoader.h"
 
-#include <QGuiApplication>
-#include <unistd.h>
+#ifdef VANTREL_HAVE_RENDER
+#include "RenderModule.h"
+#include "http/CookieJar.h"
 #endif
+
+#include <QFileInfo>
 
 #include <memory>
 
@@ -27,25 +29,6 @@ int UsageError(const CommandLine& line) {
                         << "Try 'vantrel-cli " << (line.command.isEmpty() ? QString() : line.command + u' ')
                         << "--help' for more.\n";
     return 2;
-}
-
-// The application object: with --render one that can run the browser engine (without a screen
-// it draws off screen).
-std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, bool render) {
-#ifdef VANTREL_HAVE_RENDER
-    if (render) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }
-#else
-    (void)render;
-#endif
-    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 QStringList Arguments(int argc, char** argv) {
@@ -70,28 +53,38 @@ int main(int argc, char** argv) {
     if (!line.error.isEmpty())
         return UsageError(line);
 
-    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv, line.render);
+    std::unique_ptr<QCoreApplication> app;
+    void (*finishEngine)() = nullptr;
+    if (line.render) {
+        // The engine's module makes the application object it needs; without --render it is not loaded.
+        QString error;
+        const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        const RenderModuleApi* engine = LoadRenderModule(programFolder, &error);
+        if (!engine) {
+            QTextStream(stderr) << "vantrel-cli: " << error << '\n';
+            return 2;
+        }
+#ifdef VANTREL_HAVE_RENDER
+        app.reset(engine->makeApplication(argc, argv));
+        engine->start(CookieJarLink{AddCookieLine, AllCookieLines});
+        TerminalPort::SetPageRendering(engine->render);
+        finishEngine = engine->finish;
+#endif
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     app->setApplicationName(QStringLiteral("Vantrel")); // the window program's per-user folder
     app->setApplicationVersion(kProgramVersionNumber);
-#ifdef VANTREL_HAVE_RENDER
-    std::unique_ptr<PageRenderer> renderer;
-    if (line.render) {
-        renderer = std::make_unique<PageRenderer>();
-        TerminalPort::SetPageRendering([&renderer](const QString& address, QString& html, const std::function<bool()>& stopped) {
-            return renderer->Render(address, html, stopped);
-        });
-    }
-#else
-    if (line.render) {
-        QTextStream(stderr) << "vantrel-cli: this build has no browser engine for --render\n";
-        return 2;
-    }
-#endif
     const QString programDir = ResolveProgramDir(line.portable).path;
     const Verbosity verbosity = VerbosityFor(line.quiet);
+    int status;
     if (line.command == u"albums")
-        return RunAlbumsCommand(programDir, line.operands.first(), line.json, verbosity);
-    if (line.command == u"download")
-        return RunDownloadCommand(programDir, line.operands.first(), line.pick, line.savePath, verbosity);
-    return RunSettingsCommand(programDir, line.operands);
+        status = RunAlbumsCommand(programDir, line.operands.first(), line.json, verbosity);
+    else if (line.command == u"download")
+        status = RunDownloadCommand(programDir, line.operands.first(), line.pick, line.savePath, verbosity);
+    else
+        status = RunSettingsCommand(programDir, line.operands);
+    if (finishEngine)
+        finishEngine(); // the engine's pages go before the application object
+    return status;
 }

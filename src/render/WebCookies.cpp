@@ -1,7 +1,5 @@
 #include "WebCookies.h"
 
-#include "http/CookieJar.h"
-
 #include <QDateTime>
 #include <QUrl>
 #include <QVariant>
@@ -40,15 +38,32 @@ QNetworkCookie CookieFromNetscapeLine(const QString& line) {
     return cookie;
 }
 
+namespace {
+
+// Set on the user-interface thread before any page opens, read there only.
+CookieJarLink& Link() {
+    static CookieJarLink link = DefaultCookieJarLink();
+    return link;
+}
+
+} // namespace
+
+void SetCookieJarLink(const CookieJarLink& link) {
+    Link() = link;
+}
+
 void BridgeCookies(QWebEngineProfile* profile) {
+    const CookieJarLink link = Link();
+    if (!link.add || !link.all)
+        return;
     QWebEngineCookieStore* store = profile->cookieStore();
     if (!store->property("vantrelBridged").toBool()) {
         store->setProperty("vantrelBridged", true);
         QObject::connect(store, &QWebEngineCookieStore::cookieAdded, store,
-                         [](const QNetworkCookie& cookie) { AddCookieLine(NetscapeLine(cookie)); });
+                         [add = link.add](const QNetworkCookie& cookie) { add(NetscapeLine(cookie)); });
     }
     // Every opening: the jar may have learnt cookies from fetches since the last one.
-    for (const QString& line : AllCookieLines()) {
+    for (const QString& line : link.all()) {
         const QNetworkCookie cookie = CookieFromNetscapeLine(line);
         if (cookie.name().isEmpty())
             continue;

@@ -2,6 +2,8 @@
 // and every cookie the engine receives (header, script, HttpOnly, session) goes into the jar.
 #pragma once
 
+#include "CookieJarLink.h"
+
 #include <QNetworkCookie>
 #include <QString>
 

@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$work/prefix" > /dev/null
 expected="bin/market-sim
 bin/vantrel
 bin/vantrel-cli
+lib/vantrel/vantrel-render.so
 share/applications/org.vantrel.Vantrel.desktop
 share/bash-completion/completions/vantrel-cli
 share/icons/hicolor/128x128/apps/vantrel.png
@@ -43,7 +44,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6widgets6 libqt6webenginecore6 libcurl4 zlib1g libc6; do
   grep -q "$library" <<< "$depends" || fail "Depends lacks $library: $depends"
 done
-dpkg-deb -c "$deb" | grep -q '\./usr/share/applications/org.vantrel.Vantrel.desktop$' || fail "package contents"
+contents=$(dpkg-deb -c "$deb")
+for file in usr/bin/vantrel usr/bin/vantrel-cli usr/lib/vantrel/vantrel-render.so usr/share/applications/org.vantrel.Vantrel.desktop; do
+  grep -q "\./$file\$" <<< "$contents" || fail "the package lacks $file"
+done
 dpkg -x "$deb" "$work/root"
 [ -x "$work/root/usr/bin/vantrel-cli" ] || fail "unpacked: no vantrel-cli"
 
@@ -59,6 +63,13 @@ mkdir -p "$work/cwd" && cd "$work/cwd"
 [ -f soft.dat ] || fail "--portable: no soft.dat in the working directory"
 rm soft.dat
 "$work/root/usr/bin/vantrel-cli" --version | grep -q '^vantrel-cli ' || fail "--version"
+# --render finds the browser engine module where the package put it: a page that cannot be read is
+# "nothing found" (1), never a missing engine (2).
+set +e
+PATH="$work/root/usr/bin:$PATH" vantrel-cli albums http://127.0.0.1:9/ --render --quiet > /dev/null 2> "$work/render.err"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "installed --render: status $status: $(cat "$work/render.err")"
 
 # The window program, started as its menu entry starts it, finds the per-user settings.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
