@@ -7,7 +7,9 @@ cmake --build --preset release -j2 --target vantrel-cli market-sim > /dev/null
 bin=$PWD/build/release
 cli=$bin/src/cli/vantrel-cli
 work=$(mktemp -d)
-trap 'kill ${sim:-0} 2>/dev/null || true; rm -rf "$work"' EXIT
+# Never "kill 0": that would stop this whole process group.
+stop_market() { if [ -n "${sim:-}" ]; then kill "$sim" 2> /dev/null || true; fi; sim=; }
+trap 'stop_market; rm -rf "$work"' EXIT
 cd "$work"
 
 start_market() {

@@ -129,13 +129,7 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     }
     if (!fullPath)
         name = FitBytes(name, kComponentBytes - int(extension.toUtf8().size()));
-    const auto taken = [&](const QString& candidate) {
-        for (const QString& existing : job.names) {
-            if (existing.compare(candidate, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    };
+    const auto taken = [&](const QString& candidate) { return job.nameKeys.contains(candidate.toCaseFolded()); };
     for (unsigned k = 1; job.count() > 0 && taken(name + extension); ++k) {
         const QString counter = QStringLiteral("(%1)").arg(k);
         // The base is shortened, never the counter, so each k gives a new name.
@@ -157,6 +151,7 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     }
     job.addresses.append(address);
     job.names.append(name);
+    job.nameKeys.insert(name.toCaseFolded());
     job.headers.append(headers);
     context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已获取到%1张图片信息").arg(job.count()));
     if (naming.wFlags & SAVE_NAME_FILE)

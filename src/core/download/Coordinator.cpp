@@ -13,6 +13,9 @@
 
 namespace {
 
+// How often the coordinator looks at the album's progress and the stop flag while pictures run.
+constexpr std::chrono::milliseconds kProgressBeat{50};
+
 // One album's download, shared by its coordinator and its workers. Workers that are still running
 // after a stop keep it alive and count into it, never into a later album.
 // Texts of their own, not shared with the pass's job: late workers may still hold them when the pass
@@ -34,34 +37,45 @@ ST_DOWNJOB OwnCopy(const ST_DOWNJOB& job) {
 }
 
 struct AlbumRun {
-    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, int slotCount)
-        : job(OwnCopy(j)), params(p), fetch(f), assigned(size_t(slotCount), -1), alive(size_t(slotCount), false) {}
+    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, const std::atomic<uint8_t>& stop)
+        : job(OwnCopy(j)), params(p), fetch(f), count(job.count()), stopFlag(stop), paced(p.threads == 1) {}
     const ST_DOWNJOB job;
     const DownloadParams params;
     const PictureFetcher fetch;
+    const int count;
+    // The window's stop flag. Read by a worker only while the coordinator still runs (closing is
+    // false under the lock): after that the window's state may be gone.
+    const std::atomic<uint8_t>& stopFlag;
+    // One thread: the coordinator starts each picture itself, after its pause.
+    const bool paced;
     std::mutex lock;
     std::condition_variable workerEnded;
-    std::condition_variable workGiven;
-    std::vector<int> endedSlots;
-    std::vector<int> assigned; // per slot: the picture it is to fetch next, or -1
-    std::vector<bool> alive;   // per slot: whether its thread runs
-    bool closing = false;      // the coordinator has left: idle slot threads end
+    std::condition_variable workGiven; // paced: the slot waits for its next picture
+    int next = 0;                      // the next picture to start: strictly in index order
+    int assigned = -1;                 // paced: the picture given to the slot, or -1
     int finished = 0;
+    int unseenEnds = 0;                // ends the coordinator has not looked at yet
+    int liveSlots = 0;                 // slots whose thread could be made
+    bool closing = false;              // the coordinator has left: slots end after their picture
 };
 
-// One slot's thread: it lives for the album and fetches the pictures the coordinator gives it, one
-// at a time, reporting the end of each.
-void SlotLoop(const std::shared_ptr<AlbumRun>& run, int slot) {
-    for (;;) {
-        int picture;
-        {
-            std::unique_lock<std::mutex> lock(run->lock);
-            run->workGiven.wait(lock, [&] { return run->closing || run->assigned[size_t(slot)] >= 0; });
-            picture = run->assigned[size_t(slot)];
-            if (picture < 0)
-                return;
-            run->assigned[size_t(slot)] = -1;
-        }
+// The next picture of a slot whose picture has ended, or -1 when the slot is done. Under the lock.
+int NextPictureLocked(AlbumRun& run, std::unique_lock<std::mutex>& lock) {
+    if (run.paced) {
+        run.workGiven.wait(lock, [&] { return run.closing || run.assigned >= 0; });
+        const int picture = run.closing ? -1 : run.assigned;
+        run.assigned = -1;
+        return picture;
+    }
+    // A slot refills itself, so a picture starts without waiting for the coordinator to wake.
+    if (run.closing || run.stopFlag.load() || run.next >= run.count)
+        return -1;
+    return run.next++;
+}
+
+// One slot's thread: it lives for the album and fetches one picture at a time.
+void SlotLoop(const std::shared_ptr<AlbumRun>& run, int picture) {
+    while (picture >= 0) {
         PictureResult result;
         try {
             result = FetchPicture(run->job, picture, run->params, run->fetch);
@@ -70,39 +84,28 @@ void SlotLoop(const std::shared_ptr<AlbumRun>& run, int slot) {
         }
         if (run->params.tally)
             run->params.tally->Picture(result.outcome, result.bytes);
-        const std::lock_guard<std::mutex> lock(run->lock);
+        std::unique_lock<std::mutex> lock(run->lock);
         ++run->finished;
-        run->endedSlots.push_back(slot);
-        run->workerEnded.notify_one();
+        ++run->unseenEnds;
+        // The coordinator looks in on its own beat; it is woken for the album's end, and for each end
+        // of a paced album, whose next picture it starts itself.
+        if (run->paced || run->finished >= run->count)
+            run->workerEnded.notify_one();
+        picture = NextPictureLocked(*run, lock);
     }
 }
 
-void StartSlot(const std::shared_ptr<AlbumRun>& run, int slot) {
+// Starts a slot on the picture that is next; a slot whose thread cannot be made counts its picture
+// as finished at once, so the album still ends. Under the lock.
+void StartSlotLocked(const std::shared_ptr<AlbumRun>& run) {
+    const int picture = run->next++;
     try {
-        std::thread([run, slot] { SlotLoop(run, slot); }).detach();
-        run->alive[size_t(slot)] = true;
+        std::thread([run, picture] { SlotLoop(run, picture); }).detach();
+        ++run->liveSlots;
     } catch (const std::system_error&) {
-        run->alive[size_t(slot)] = false;
+        ++run->finished;
+        ++run->unseenEnds;
     }
-}
-
-// Gives the slot its next picture. A slot whose thread could not be started counts the picture as
-// finished at once, so the album still ends.
-void StartOrCount(const std::shared_ptr<AlbumRun>& run, int slot, int picture) {
-    const std::lock_guard<std::mutex> lock(run->lock);
-    if (run->alive[size_t(slot)]) {
-        run->assigned[size_t(slot)] = picture;
-        run->workGiven.notify_all();
-        return;
-    }
-    ++run->finished;
-    run->endedSlots.push_back(slot);
-}
-
-void CloseSlots(const std::shared_ptr<AlbumRun>& run) {
-    const std::lock_guard<std::mutex> lock(run->lock);
-    run->closing = true;
-    run->workGiven.notify_all();
 }
 
 } // namespace
@@ -114,40 +117,52 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
     if (slotCount <= 0)
         return;
     state.WorkersRunning = 1;
-    auto run = std::make_shared<AlbumRun>(job, params, fetch, slotCount);
-    for (int s = 0; s < slotCount; ++s)
-        StartSlot(run, s);
-    for (int s = 0; s < slotCount; ++s)
-        StartOrCount(run, s, s);
-    int next = slotCount;
+    auto run = std::make_shared<AlbumRun>(job, params, fetch, state.WorkerStopFlag);
+    {
+        const std::lock_guard<std::mutex> lock(run->lock);
+        for (int s = 0; s < slotCount; ++s)
+            StartSlotLocked(run);
+        if (run->liveSlots == 0) { // no thread at all: no picture can be fetched, and the album ends
+            run->finished = run->next = count;
+            run->unseenEnds = 1;
+        }
+    }
     int lastShown = count + 1;
-    for (bool last = false; !last;) {
-        int slot;
+    for (;;) {
         int finished;
         {
             std::unique_lock<std::mutex> lock(run->lock);
-            run->workerEnded.wait(lock, [&] { return !run->endedSlots.empty(); });
-            slot = run->endedSlots.back();
-            run->endedSlots.pop_back();
+            run->workerEnded.wait_for(lock, kProgressBeat, [&] {
+                return run->finished >= count || (run->paced && run->unseenEnds > 0);
+            });
+            if (run->unseenEnds == 0 && run->finished < count && !state.WorkerStopFlag)
+                continue; // nothing ended within the beat
+            run->unseenEnds = 0;
+            finished = run->finished;
         }
         if (state.WorkerStopFlag)
             break;
-        if (next < count) {
-            if (params.threads == 1)
-                std::this_thread::sleep_for(std::chrono::seconds(2));
-            StartOrCount(run, slot, next++);
-        }
-        {
+        if (run->paced && finished < count) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
             const std::lock_guard<std::mutex> lock(run->lock);
-            finished = run->finished;
+            if (run->next < count) {
+                run->assigned = run->next++;
+                run->workGiven.notify_one();
+            }
         }
-        last = finished >= count;
+        const bool last = finished >= count;
         if (finished != lastShown || last) {
             port.SetControlText(ctl::ProgressLine, QStringLiteral("已下载%1/%2......").arg(QString::number(finished), QString::number(count)));
             lastShown = finished;
         }
+        if (last)
+            break;
     }
-    CloseSlots(run); // busy slots finish their picture on their own
+    {
+        const std::lock_guard<std::mutex> lock(run->lock);
+        run->closing = true; // busy slots finish their picture on their own
+        run->workGiven.notify_all();
+    }
     state.WorkersRunning = 0;
 }
 

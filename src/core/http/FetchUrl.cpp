@@ -37,6 +37,9 @@ struct Transfer {
     curl_off_t uploaded = 0;
 };
 
+constexpr long kReceiveBufferBytes = 256 * 1024;
+constexpr int64_t kMostReservedBytes = 64 * 1024 * 1024;
+
 uint64_t KiB(uint32_t kb) {
     return uint64_t(kb) * 1024;
 }
@@ -116,6 +119,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             t->response.bOutsideLimits = true;
             return 0;
         }
+        // The body grows in one piece, not by doubling and copying (a declared length may lie).
+        if (declared > 0)
+            t->response.body.reserve(qsizetype(std::min<int64_t>(declared, kMostReservedBytes)));
     }
     t->response.body.append(data, qsizetype(bytes));
     if (t->applyMarks) {
@@ -213,6 +219,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes); // a picture in a few reads
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max<uint32_t>(request.dwTimeout, 1)));
     curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);

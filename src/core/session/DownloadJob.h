@@ -2,6 +2,7 @@
 // Filled by AddPicture on the download-pass thread; the picture workers get a copy of it.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +13,14 @@ struct ST_DOWNJOB {
     QStringList names;     // file names relative to the folder, or full paths ("/...")
     QStringList headers;   // extra request header lines per picture, often empty
     QString folder;        // ends with "/"
+    QSet<QString> nameKeys; // the names case-folded: a name is taken when its key is here
 
     int count() const { return int(addresses.size()); }
     void clear() {
         addresses.clear();
         names.clear();
         headers.clear();
+        nameKeys.clear();
     }
 };
 
