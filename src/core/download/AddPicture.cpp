@@ -33,6 +33,9 @@ struct EscapeValues {
 
 QString ReplaceCodes(QString text, const EscapeValues& v, bool folderCodesOnly) {
     // Code by code, ?1 to ?9: a replacement holding a later code is replaced again.
+    if (!text.contains(u'?'))
+        return text;
+    static const QString codes[9] = {"?1", "?2", "?3", "?4", "?5", "?6", "?7", "?8", "?9"};
     const QString number = QString::number(v.albumNumber);
     const QString padded = QString::asprintf("%04d", v.albumNumber);
     const QString values[9] = {v.albumName,
@@ -47,7 +50,7 @@ QString ReplaceCodes(QString text, const EscapeValues& v, bool folderCodesOnly) 
     for (int code = 1; code <= 9; ++code) {
         if (folderCodesOnly && code != 1 && code != 3 && code != 9)
             continue;
-        text.replace(QStringLiteral("?%1").arg(code), values[code - 1]);
+        text.replace(codes[code - 1], values[code - 1]);
     }
     return text;
 }

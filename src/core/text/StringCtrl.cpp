@@ -2,6 +2,8 @@
 
 void DecodeHtmlEntities(QString& text) {
     // One pass after another: "&amp;lt;" becomes "<" on purpose, as the pages expect.
+    if (!text.contains(u'&'))
+        return; // every entity starts with it; a long page without one is not scanned seven times
     text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
     text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
