@@ -7,7 +7,8 @@ build=$1
 fail() { echo "FAIL: $*"; exit 1; }
 # Outside the build tree: an executable there counts as run from its build tree.
 work=$(mktemp -d)
-trap 'pkill -f "$work/root/usr/bin/vantrel" 2>/dev/null || true; rm -rf "$work"' EXIT
+gui=
+trap 'if [ -n "$gui" ]; then kill "$gui" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 expected="bin/market-sim
