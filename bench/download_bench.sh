@@ -87,7 +87,8 @@ for album in "300 150" "1000 20" "1 150"; do
   for _ in $(seq "$rounds"); do
     rm -rf "$work/out" "$work/curl" "$work/aria" && mkdir -p "$work/curl"
     reset_log
-    read -r s kb < <(measure "$cli" download http://bench.taobao.com/ --save-path "$work/out")
+    # Silent, as curl -s and aria2c -q are.
+    read -r s kb < <(measure "$cli" download http://bench.taobao.com/ --save-path "$work/out" --quiet)
     v+=("$s"); peak=$(( kb > peak ? kb : peak )); conns=$(connections)
     read -r s _ < <(cd "$work/curl" && measure curl -s -x "$http_proxy" --parallel --parallel-max 15 $(sed 's/.*/-O &/' "$work/pictures.lst"))
     c+=("$s")

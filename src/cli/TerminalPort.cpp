@@ -3,11 +3,24 @@
 #include "ProgressMeter.h"
 #include "session/ControlIds.h"
 
-#include <QTextStream>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+
+namespace {
+
+// Standard error takes each piece at once (it is unbuffered): one write a line, in the UTF-8 of the
+// terminal.
+void Put(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+constexpr char kRedrawLine[] = "\r\x1b[K"; // back to the line's start, and clear it
+
+} // namespace
 
 Verbosity VerbosityFor(bool quiet) {
     if (quiet)
@@ -40,11 +53,7 @@ void TerminalPort::SetControlText(int id, const QString& text) {
 }
 
 void TerminalPort::PrintLineLocked(const QString& text) {
-    QTextStream err(stderr);
-    if (m_lineOpen)
-        err << "\r\x1b[K";
-    err << text << '\n';
-    err.flush();
+    Put((m_lineOpen ? QLatin1String(kRedrawLine) : QLatin1String()) + text + u'\n');
     m_lineOpen = false;
     if (m_verbosity == Verbosity::LiveLine)
         DrawLiveLineLocked(); // back below the new line
@@ -59,9 +68,7 @@ void TerminalPort::DrawLiveLineLocked() {
     }
     if (line.isEmpty() && !m_lineOpen)
         return;
-    QTextStream err(stderr);
-    err << "\r\x1b[K" << line; // one line, rewritten in place
-    err.flush();
+    Put(QLatin1String(kRedrawLine) + line); // one line, rewritten in place
     m_lineOpen = !line.isEmpty();
 }
 
@@ -79,11 +86,7 @@ QString TerminalPort::ControlText(int id) {
 MessageAnswer TerminalPort::MessageBox(const QString& text, const QString&, MessageButtons buttons) {
     // A message box is the program's error or question: shown even when quiet.
     const std::lock_guard<std::mutex> lock(m_lock);
-    QTextStream err(stderr);
-    if (m_lineOpen)
-        err << "\r\x1b[K";
-    err << "message: " << text << '\n';
-    err.flush();
+    Put((m_lineOpen ? QLatin1String(kRedrawLine) : QLatin1String()) + QStringLiteral("message: ") + text + u'\n');
     m_lineOpen = false;
     if (m_verbosity == Verbosity::LiveLine)
         DrawLiveLineLocked();
@@ -136,7 +139,7 @@ void TerminalPort::FinishLine() {
         DrawLiveLineLocked(); // the final count
     m_tally.reset();
     if (m_lineOpen)
-        QTextStream(stderr) << '\n';
+        Put(QStringLiteral("\n"));
     m_lineOpen = false;
 }
 
