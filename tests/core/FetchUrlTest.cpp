@@ -271,9 +271,13 @@ TEST(FetchUrl, RedirectsAndHeaders) {
     EXPECT_TRUE(FetchUrl(missing, response, 0)); // an error page's body is a body
     EXPECT_EQ(response.body, "<h1>no such page</h1>");
 
-    ST_HTTPREQUEST bad = Request(QStringLiteral("not an address"));
-    bad.byRetryDelay = 0;
-    EXPECT_FALSE(FetchUrl(bad, response, 0));
+    for (const char* address : {"not an address", "ftp://127.0.0.1/a.jpg", "http:///a.jpg", "https://user@:80/a"}) {
+        ST_HTTPREQUEST bad = Request(QString::fromLatin1(address));
+        bad.byRetryDelay = 0;
+        EXPECT_FALSE(FetchUrl(bad, response, 0)) << address;
+    }
+    ST_HTTPREQUEST upper = Request(server.url("/missing").replace(QStringLiteral("http://"), QStringLiteral("HTTP://")));
+    EXPECT_TRUE(FetchUrl(upper, response, 0)); // the scheme in any letter case
 }
 
 TEST(FetchUrl, RequestCarriesAgentHeadersAndBody) {

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <chrono>
 #include <thread>
@@ -162,6 +161,26 @@ curl_slist* HeaderList(const QString& headers) {
     return curl_slist_append(list, "Expect:");
 }
 
+// An http or https address with a host: the scheme in any letter case, then a host between the
+// user part and the port. Anything else libcurl would refuse anyway; this saves it the attempt.
+bool IsWebAddress(const QByteArray& url) {
+    qsizetype at;
+    if (url.startsWith("http://") || url.left(7).toLower() == "http://")
+        at = 7;
+    else if (url.left(8).toLower() == "https://")
+        at = 8;
+    else
+        return false;
+    qsizetype end = at;
+    while (end < url.size() && url[end] != '/' && url[end] != '?' && url[end] != '#')
+        ++end;
+    QByteArray authority = url.mid(at, end - at);
+    authority = authority.mid(authority.lastIndexOf('@') + 1);
+    const qsizetype colon = authority.startsWith('[') ? authority.indexOf("]:") + 1 : authority.lastIndexOf(':');
+    const QByteArray host = colon > 0 ? authority.left(colon) : authority;
+    return !host.isEmpty() && host != "[]";
+}
+
 bool IsHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
@@ -198,9 +217,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
 
     // The user's text as it stands, with only what cannot go on the wire escaped.
     const QByteArray url = WireAddress(request.strUrl.trimmed());
-    const QUrl parsed(QString::fromLatin1(url), QUrl::TolerantMode); // only for the scheme and host
-    const QString scheme = parsed.scheme();
-    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+    if (!IsWebAddress(url))
         return false;
 
     PooledHandle handle;
