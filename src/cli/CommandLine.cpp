@@ -6,52 +6,40 @@ namespace {
 
 const QStringList kCommands = {QStringLiteral("albums"), QStringLiteral("download"), QStringLiteral("settings")};
 
-// The options each command takes besides the ones every command takes.
-QStringList CommandOptions(const QString& command) {
-    if (command == u"albums")
-        return {QStringLiteral("--render"), QStringLiteral("--json")};
-    if (command == u"download")
-        return {QStringLiteral("--render"), QStringLiteral("--pick"), QStringLiteral("--save-path")};
-    return {};
-}
+// Every option: its names, the commands that take it (none listed: every command), and the field it
+// sets: a flag, or a text that takes the value following it.
+struct Option {
+    const char* name;
+    const char* shortName;
+    QStringList commands;
+    bool CommandLine::*flag;
+    QString CommandLine::*value;
+};
 
-bool TakesValue(const QString& option) {
-    return option == u"--pick" || option == u"--save-path";
-}
+const Option kOptions[] = {
+    {"--help", "-h", {}, &CommandLine::help, nullptr},
+    {"--version", "-V", {}, &CommandLine::version, nullptr},
+    {"--quiet", "-q", {}, &CommandLine::quiet, nullptr},
+    {"--portable", nullptr, {}, &CommandLine::portable, nullptr},
+    {"--render", nullptr, {"albums", "download"}, &CommandLine::render, nullptr},
+    {"--json", nullptr, {"albums"}, &CommandLine::json, nullptr},
+    {"--pick", nullptr, {"download"}, nullptr, &CommandLine::pick},
+    {"--save-path", nullptr, {"download"}, nullptr, &CommandLine::savePath},
+};
 
-// Options before the command are checked once the command is known.
-bool Apply(CommandLine& line, const QString& option, const QString& value) {
-    if (option == u"--help" || option == u"-h")
-        line.help = true;
-    else if (option == u"--version" || option == u"-V")
-        line.version = true;
-    else if (option == u"--quiet" || option == u"-q")
-        line.quiet = true;
-    else if (option == u"--portable")
-        line.portable = true;
-    else if (option == u"--render")
-        line.render = true;
-    else if (option == u"--json")
-        line.json = true;
-    else if (option == u"--pick")
-        line.pick = value;
-    else if (option == u"--save-path")
-        line.savePath = value;
-    else
-        return false;
-    return true;
-}
-
-bool IsCommonOption(const QString& option) {
-    static const QStringList common = {"--help", "-h", "--version", "-V", "--quiet", "-q", "--portable"};
-    return common.contains(option);
+const Option* FindOption(const QString& name) {
+    for (const Option& option : kOptions) {
+        if (name == QLatin1String(option.name) || (option.shortName && name == QLatin1String(option.shortName)))
+            return &option;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine line;
-    QStringList options;
+    QList<const Option*> given; // checked against the command once it is known
     bool operandsOnly = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -71,30 +59,37 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             operandsOnly = true;
             continue;
         }
-        QString option = argument, value;
+        QString name = argument, value;
         const qsizetype equals = argument.indexOf(u'=');
         if (argument.startsWith(u"--") && equals > 2) {
-            option = argument.left(equals);
+            name = argument.left(equals);
             value = argument.mid(equals + 1);
-        } else if (TakesValue(option)) {
+        }
+        const Option* option = FindOption(name);
+        if (!option || (equals > 2 && !option->value)) {
+            line.error = QStringLiteral("unknown option: ") + argument;
+            return line;
+        }
+        if (option->value && equals <= 2) {
             if (i + 1 >= arguments.size()) {
-                line.error = QStringLiteral("option ") + option + QStringLiteral(" needs a value");
+                line.error = QStringLiteral("option ") + name + QStringLiteral(" needs a value");
                 return line;
             }
             value = arguments[++i];
         }
-        if ((equals > 2 && !TakesValue(option)) || !Apply(line, option, value)) {
-            line.error = QStringLiteral("unknown option: ") + argument;
-            return line;
-        }
-        options << option;
+        if (option->flag)
+            line.*(option->flag) = true;
+        else
+            line.*(option->value) = value;
+        given << option;
     }
     if (line.help || line.version)
         return line;
-    for (const QString& option : options) {
-        if (!IsCommonOption(option) && !CommandOptions(line.command).contains(option)) {
+    for (const Option* option : given) {
+        if (!option->commands.isEmpty() && !option->commands.contains(line.command)) {
             line.error = line.command.isEmpty() ? QStringLiteral("no command given")
-                                                : option + QStringLiteral(" is not an option of ") + line.command;
+                                                : QLatin1String(option->name) + QStringLiteral(" is not an option of ") +
+                                                      line.command;
             return line;
         }
     }

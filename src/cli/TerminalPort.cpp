@@ -3,7 +3,6 @@
 #include "ProgressMeter.h"
 #include "session/ControlIds.h"
 
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,10 +85,7 @@ QString TerminalPort::ControlText(int id) {
 MessageAnswer TerminalPort::MessageBox(const QString& text, const QString&, MessageButtons buttons) {
     // A message box is the program's error or question: shown even when quiet.
     const std::lock_guard<std::mutex> lock(m_lock);
-    Put((m_lineOpen ? QLatin1String(kRedrawLine) : QLatin1String()) + QStringLiteral("message: ") + text + u'\n');
-    m_lineOpen = false;
-    if (m_verbosity == Verbosity::LiveLine)
-        DrawLiveLineLocked();
+    PrintLineLocked(QStringLiteral("message: ") + text);
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 

@@ -12,7 +12,7 @@ CookieJarLink DefaultCookieJarLink() {
 
 namespace {
 
-PageRenderer* g_renderer = nullptr; // lives as long as the process
+PageRenderer* g_renderer = nullptr; // from start to finish
 
 QCoreApplication* MakeApplication(int& argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

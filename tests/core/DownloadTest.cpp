@@ -64,7 +64,7 @@ TEST(Coordinator, StartsInOrderWithinTheThreadCount) {
         RecordingPort port;
         RecordingFetch fetch;
         const ST_DOWNJOB job = Job("/nowhere/", 12);
-        DownPicFunc(job, DownloadParams{0, 0, threads, 30, {}}, state, port, fetch.fetcher());
+        DownPicFunc(job, DownloadParams{0, 0, threads, 30}, state, port, fetch.fetcher());
         // Workers run side by side, so their fetches may begin in any order among those in flight; but
         // no picture begins before its turn: the p-th fetch is one of pictures 0 .. p + threads - 1.
         QList<int> order;
@@ -83,7 +83,7 @@ TEST(Coordinator, StartsInOrderWithinTheThreadCount) {
     VantrelState state;
     RecordingPort port;
     RecordingFetch fetch;
-    DownPicFunc(Job("/nowhere/", 3), DownloadParams{0, 0, 5, 30, {}}, state, port, fetch.fetcher());
+    DownPicFunc(Job("/nowhere/", 3), DownloadParams{0, 0, 5, 30}, state, port, fetch.fetcher());
     EXPECT_EQ(fetch.mostAtOnce, 3);
     EXPECT_EQ(port.texts[ctl::ProgressLine], QStringLiteral("已下载3/3......"));
 }
@@ -94,7 +94,7 @@ TEST(Coordinator, OneThreadPausesBetweenPictures) {
     RecordingFetch fetch;
     fetch.delayMs = 0;
     const auto start = std::chrono::steady_clock::now();
-    DownPicFunc(Job("/nowhere/", 3), DownloadParams{0, 0, 1, 30, {}}, state, port, fetch.fetcher());
+    DownPicFunc(Job("/nowhere/", 3), DownloadParams{0, 0, 1, 30}, state, port, fetch.fetcher());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4000)); // two pauses of 2 s
     EXPECT_EQ(fetch.mostAtOnce, 1);
 }
@@ -108,7 +108,7 @@ TEST(Coordinator, StopLeavesLateWorkersToThemselves) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         state.WorkerStopFlag = 1;
     });
-    DownPicFunc(Job("/nowhere/", 100), DownloadParams{0, 0, 5, 30, {}}, state, port, fetch.fetcher());
+    DownPicFunc(Job("/nowhere/", 100), DownloadParams{0, 0, 5, 30}, state, port, fetch.fetcher());
     stopper.join();
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the late workers end on their own
     const std::lock_guard<std::mutex> g(fetch.lock);
@@ -135,7 +135,7 @@ TEST(PictureFetch, AlternativeAddressRule) {
         job.names << QStringLiteral("/full/path.jpg");
         job.headers << QStringLiteral("Referer: http://item/");
         QStringList asked;
-        FetchPicture(job, 0, DownloadParams{10, 100, 5, 45, {}}, [&](ST_HTTPREQUEST& r, ST_HTTPRESPONSE& response, int) {
+        FetchPicture(job, 0, DownloadParams{10, 100, 5, 45}, [&](ST_HTTPREQUEST& r, ST_HTTPRESPONSE& response, int) {
             asked << r.strUrl;
             EXPECT_EQ(r.strSavePath, QStringLiteral("/full/path.jpg"));
             EXPECT_EQ(r.strHeaders, QStringLiteral("Referer: http://item/"));

@@ -37,11 +37,13 @@ ST_DOWNJOB OwnCopy(const ST_DOWNJOB& job) {
 }
 
 struct AlbumRun {
-    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, const std::atomic<uint8_t>& stop)
-        : job(OwnCopy(j)), params(p), fetch(f), count(job.count()), stopFlag(stop), paced(p.threads == 1) {}
+    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, const VantrelState& state)
+        : job(OwnCopy(j)), params(p), fetch(f), tally(state.Tally), count(job.count()), stopFlag(state.WorkerStopFlag),
+          paced(p.threads == 1) {}
     const ST_DOWNJOB job;
     const DownloadParams params;
     const PictureFetcher fetch;
+    const std::shared_ptr<DownloadTally> tally; // held here: late workers may outlive the window's state
     const int count;
     // The window's stop flag. Read by a worker only while the coordinator still runs (closing is
     // false under the lock): after that the window's state may be gone.
@@ -54,7 +56,6 @@ struct AlbumRun {
     int next = 0;                      // the next picture to start: strictly in index order
     int assigned = -1;                 // paced: the picture given to the slot, or -1
     int finished = 0;
-    int unseenEnds = 0;                // ends the coordinator has not looked at yet
     int liveSlots = 0;                 // slots whose thread could be made
     bool closing = false;              // the coordinator has left: slots end after their picture
 };
@@ -82,11 +83,9 @@ void SlotLoop(const std::shared_ptr<AlbumRun>& run, int picture) {
         } catch (...) {
             // a failed picture counts as finished like a good one
         }
-        if (run->params.tally)
-            run->params.tally->Picture(result.outcome, result.bytes);
+        run->tally->Picture(result.outcome, result.bytes);
         std::unique_lock<std::mutex> lock(run->lock);
         ++run->finished;
-        ++run->unseenEnds;
         // The coordinator looks in on its own beat; it is woken for the album's end, and for each end
         // of a paced album, whose next picture it starts itself.
         if (run->paced || run->finished >= run->count)
@@ -104,7 +103,6 @@ void StartSlotLocked(const std::shared_ptr<AlbumRun>& run) {
         ++run->liveSlots;
     } catch (const std::system_error&) {
         ++run->finished;
-        ++run->unseenEnds;
     }
 }
 
@@ -117,28 +115,26 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
     if (slotCount <= 0)
         return;
     state.WorkersRunning = 1;
-    auto run = std::make_shared<AlbumRun>(job, params, fetch, state.WorkerStopFlag);
+    auto run = std::make_shared<AlbumRun>(job, params, fetch, state);
     {
         const std::lock_guard<std::mutex> lock(run->lock);
         for (int s = 0; s < slotCount; ++s)
             StartSlotLocked(run);
-        if (run->liveSlots == 0) { // no thread at all: no picture can be fetched, and the album ends
+        if (run->liveSlots == 0) // no thread at all: no picture can be fetched, and the album ends
             run->finished = run->next = count;
-            run->unseenEnds = 1;
-        }
     }
+    int seen = 0; // pictures finished when the coordinator last looked
     int lastShown = count + 1;
     for (;;) {
         int finished;
         {
             std::unique_lock<std::mutex> lock(run->lock);
             run->workerEnded.wait_for(lock, kProgressBeat, [&] {
-                return run->finished >= count || (run->paced && run->unseenEnds > 0);
+                return run->finished >= count || (run->paced && run->finished > seen);
             });
-            if (run->unseenEnds == 0 && run->finished < count && !state.WorkerStopFlag)
+            if (run->finished == seen && !state.WorkerStopFlag)
                 continue; // nothing ended within the beat
-            run->unseenEnds = 0;
-            finished = run->finished;
+            seen = finished = run->finished;
         }
         if (state.WorkerStopFlag)
             break;

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 class WindowPort;
 struct VantrelState;
@@ -28,7 +27,6 @@ struct DownloadParams {
     uint32_t maxKB = 0;
     uint32_t threads = 5;
     uint32_t timeoutSec = 30;
-    std::shared_ptr<DownloadTally> tally; // counts each picture's outcome when set
 };
 
 struct DownloadContext {
@@ -49,7 +47,8 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
 
 // Downloads every picture of the job with up to params.threads workers, started in index order;
 // returns when all have finished or the stop flag is seen (workers still running then finish on their
-// own and count into this album's counter only). Progress goes to control 1006.
+// own and count into this album's counter only). Progress goes to control 1006, each picture's
+// outcome to the state's tally.
 void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
                  const PictureFetcher& fetch);
 

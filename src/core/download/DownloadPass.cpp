@@ -81,7 +81,7 @@ int DownloadPass(DownloadContext& context) {
     job.folder = base;
     state.JobFolder.Set(base);
     const ST_DOWNSET down = state.Settings.DownSet(state.CurrentSite());
-    const DownloadParams params{down.wMinSizeKB, down.wMaxSizeKB, down.wThreads, down.wTimeoutSec, state.Tally};
+    const DownloadParams params{down.wMinSizeKB, down.wMaxSizeKB, down.wThreads, down.wTimeoutSec};
 
     const QList<int> picked = port.SelectedAlbums();
     state.Albums.SetPickedCount(int(picked.size()));
@@ -116,10 +116,10 @@ int DownloadPass(DownloadContext& context) {
         }
         if (!DownloadAlbum(context, job, params))
             continue;
-        if (state.DownloadState != 3)
+        if (state.DownloadState != 3) {
             state.Tally->AlbumDone();
-        if (state.DownloadState != 3)
             WriteHistory(job);
+        }
         if (Flags(state) & SAVE_FIX_FORMAT)
             FixAlbumFormats(job);
         if (Flags(state) & SAVE_FIX_ORDER)

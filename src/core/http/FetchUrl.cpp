@@ -164,12 +164,9 @@ curl_slist* HeaderList(const QString& headers) {
 // An http or https address with a host: the scheme in any letter case, then a host between the
 // user part and the port. Anything else libcurl would refuse anyway; this saves it the attempt.
 bool IsWebAddress(const QByteArray& url) {
-    qsizetype at;
-    if (url.startsWith("http://") || url.left(7).toLower() == "http://")
-        at = 7;
-    else if (url.left(8).toLower() == "https://")
-        at = 8;
-    else
+    const QByteArray head = url.left(8).toLower();
+    const qsizetype at = head.startsWith("http://") ? 7 : head == "https://" ? 8 : 0;
+    if (at == 0)
         return false;
     qsizetype end = at;
     while (end < url.size() && url[end] != '/' && url[end] != '?' && url[end] != '#')
