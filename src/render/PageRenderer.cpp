@@ -56,6 +56,39 @@ int PictureCount(const QString& html) {
     return int(seen.size());
 }
 
+// The data objects the page's script context holds that the list readers understand: the known
+// page configurations, and data-call answers ("api": "mtop.…") the page kept. One JSON array.
+const char* const kScriptContextScript = R"JS(
+(function () {
+  var names = ['g_page_config', 'pageConfig', '__ICE_APP_CONTEXT__', '__INIT_DATA'];
+  var out = [];
+  Object.keys(window).forEach(function (name) {
+    try {
+      var value = window[name];
+      if (!value || typeof value !== 'object' || value === window || value.nodeType) return;
+      var call = typeof value.api === 'string' && value.api.indexOf('mtop.') === 0 && value.data;
+      if (names.indexOf(name) < 0 && !call) return;
+      var json = JSON.stringify(value);
+      if (json && json.length < 16000000)
+        out.push('{"name":' + JSON.stringify(name) + ',"value":' + json.replace(/</g, '\u003c') + '}');
+    } catch (e) {}
+  });
+  return '[' + out.join(',') + ']';
+})()
+)JS";
+
+// The rendered document with the script context's data objects behind it, where the readers look
+// for them (see market/PageJson.h).
+void FinishWithScriptContext(QWebEnginePage* page, const QString& html, const std::function<void(bool, const QString&)>& end) {
+    page->runJavaScript(QString::fromUtf8(kScriptContextScript), [html, end](const QVariant& objects) {
+        const QString json = objects.toString();
+        if (json.size() <= 2)
+            end(true, html);
+        else
+            end(true, html + QStringLiteral("\n<script type=\"application/json\" data-vantrel-context>") + json + QStringLiteral("</script>\n"));
+    });
+}
+
 } // namespace
 
 void UseEnvironmentProxy() {
@@ -137,7 +170,7 @@ void PageRenderer::Start(const std::shared_ptr<Job>& job) {
         progress->sinceChange.start();
         poll->start();
     });
-    connect(poll, &QTimer::timeout, page, [page, progress, timing, job, end] {
+    connect(poll, &QTimer::timeout, page, [page, poll, progress, timing, job, end] {
         if (job->Cancelled()) {
             end(false, QString());
             return;
@@ -145,7 +178,7 @@ void PageRenderer::Start(const std::shared_ptr<Job>& job) {
         if (progress->looking)
             return;
         progress->looking = true;
-        page->toHtml([page, progress, timing, end](const QString& html) {
+        page->toHtml([page, poll, progress, timing, end](const QString& html) {
             progress->looking = false;
             const int pictures = PictureCount(html);
             if (pictures != progress->pictures) {
@@ -153,8 +186,11 @@ void PageRenderer::Start(const std::shared_ptr<Job>& job) {
                 progress->sinceChange.restart();
             }
             const bool settled = progress->sinceChange.elapsed() >= timing.quiet.count();
-            if (settled || progress->sinceStart.elapsed() >= timing.longest.count())
-                end(true, html);
+            if (settled || progress->sinceStart.elapsed() >= timing.longest.count()) {
+                poll->stop();
+                progress->looking = true; // the page is ending: no further look
+                FinishWithScriptContext(page, html, end);
+            }
         });
     });
     // Also a page that never finishes loading ends within the upper bound.

@@ -162,7 +162,7 @@ TEST_F(ListFetch, NothingFoundAndBadAddresses) {
     EXPECT_EQ(state.ListFetchState.load(), 0);
 
     port.messages.clear();
-    Fetch(QStringLiteral("dl.taobao.com"));
+    Fetch(QStringLiteral("淘宝 店铺")); // no address in the text
     ASSERT_EQ(port.messages.size(), 1);
     EXPECT_EQ(port.messages[0].text, Deciphered(stored::kNotWebAddressMessage));
     EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("获取相册列表完成，共0个"));

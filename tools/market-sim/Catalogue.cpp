@@ -61,6 +61,8 @@ Catalogue ParseCatalogue(const QByteArray& json, QString* error) {
     }
     for (const QJsonValue& v : document.object().value("shops").toArray())
         catalogue.shops.append(ReadShop(v.toObject()));
+    catalogue.searchEra = document.object().value("searchEra").toString();
+    catalogue.searchPageSize = std::max(1, document.object().value("searchPageSize").toInt(catalogue.searchPageSize));
     return catalogue;
 }
 

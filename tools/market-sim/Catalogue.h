@@ -11,8 +11,16 @@
 //                    "descriptionPictures": 2, "packageDeal": false, "noDescriptionHost": false,
 //                    "format": "jpg" | "png" | "gif", "wrongExtension": false, "pictureKB": 20,
 //                    "noLength": false, "slowMs": 0, "failOnce": false } ] }
-//   ]
+//   ],
+//   "searchEra": "" | "2018" | "2023", "searchPageSize": 8
 // }
+// A shop's "era" "2023" is a shop list built by script (cards with hashed class names, the items from
+// a data call, pages by "pageNo="). The search pages of later years (LaterListPages.h): Taobao search
+// by "searchEra" ("2018": the items as g_page_config data, drawn as item blocks by script with an
+// advertised item among them; "2023": built by script, pages by "page="), s.taobao.com/list (always
+// 2018), Tmall search (list.tmall.com/search_product.htm), 1688 search (p4psearch.1688.com/page.html,
+// s.1688.com/selloffer/offer_search.htm). Short links m.tb.cn/h.ID (a redirect) and e.tb.cn/h.ID (a
+// page naming the item) lead to item ID.
 // Names and texts are HTML as the pages carry them (entities stay entities).
 // Every item also has a single item page: item.taobao.com/item.htm?id=ID, detail.tmall.com/item.htm?id=ID
 // or detail.1688.com/offer/ID.html. Searches (s.taobao.com/search?q=) find Taobao and Tmall items
@@ -67,6 +75,8 @@ struct Shop {
 
 struct Catalogue {
     QList<Shop> shops;
+    QString searchEra{};
+    int searchPageSize = 8;
 };
 
 // The catalogue in the file; false with a message when it cannot be read.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "LaterListPages.h"
 #include "Pages.h"
 
 #include "Compress.h"
@@ -39,8 +40,8 @@ int PageNumber(const QString& query) {
     return std::max(1, LastValue(query, QStringLiteral("pageNum")).toInt());
 }
 
-QString SearchWords(const QString& query) {
-    const QByteArray raw = QByteArray::fromPercentEncoding(LastValue(query, QStringLiteral("q")).replace(u'+', u' ').toLatin1());
+QString SearchWords(const QString& query, const QString& key = QStringLiteral("q")) {
+    const QByteArray raw = QByteArray::fromPercentEncoding(LastValue(query, key).replace(u'+', u' ').toLatin1());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(raw);
     if (!utf8.hasError())
@@ -62,6 +63,98 @@ Answer Page(const Shop* shop, const QString& html) {
     answer.body = Encoded(html, charset);
     answer.gzip = shop && shop->gzip;
     return answer;
+}
+
+Answer NotFound();
+
+Answer Utf8Page(const QString& html) {
+    Answer answer;
+    answer.contentType = "text/html; charset=UTF-8";
+    answer.body = html.toUtf8();
+    return answer;
+}
+
+Answer Json(const QString& json) {
+    Answer answer;
+    answer.contentType = "application/json;charset=UTF-8";
+    answer.body = json.toUtf8();
+    return answer;
+}
+
+Answer Redirect(const QString& location) {
+    Answer answer;
+    answer.status = 302;
+    answer.location = location.toUtf8();
+    answer.body = "<html><body>302 Found</body></html>";
+    return answer;
+}
+
+// The items of the kinds whose names hold every word (all of them without words).
+QList<Found> FoundItems(const Catalogue& catalogue, const QStringList& kinds, const QStringList& words) {
+    QList<Found> found;
+    for (const Shop& shop : catalogue.shops) {
+        if (!kinds.contains(shop.kind))
+            continue;
+        Shop bare = shop;
+        bare.items.clear();
+        for (const Item& item : shop.items) {
+            bool all = true;
+            for (const QString& word : words)
+                all = all && item.name.contains(word, Qt::CaseInsensitive);
+            if (all)
+                found.append({bare, item});
+        }
+    }
+    return found;
+}
+
+// The search pages of later years, and the short links; an empty answer body when not one of them.
+bool LaterRoute(const Catalogue& catalogue, const QString& host, const QString& path, const QString& query, Answer& answer) {
+    const QStringList taobaoKinds = {QStringLiteral("taobao"), QStringLiteral("tmall")};
+    const QString words = SearchWords(query);
+    const QStringList wordList = words.split(u' ', Qt::SkipEmptyParts);
+    if (host == QLatin1String("s.taobao.com") && path.startsWith(QLatin1String("/list"))) {
+        answer = Utf8Page(TaobaoSearchDataPage(FoundItems(catalogue, taobaoKinds, wordList), words,
+                                               LastValue(query, QStringLiteral("s")).toInt(), catalogue.searchPageSize));
+        return true;
+    }
+    if (host == QLatin1String("s.taobao.com") && path.startsWith(QLatin1String("/search")) && !catalogue.searchEra.isEmpty()) {
+        if (wordList.isEmpty())
+            return false;
+        const QList<Found> found = FoundItems(catalogue, taobaoKinds, wordList);
+        const QString html = catalogue.searchEra == QLatin1String("2023")
+                                 ? TaobaoScriptSearchPage(found, words, std::max(1, LastValue(query, QStringLiteral("page")).toInt()), catalogue.searchPageSize)
+                                 : TaobaoSearchDataPage(found, words, LastValue(query, QStringLiteral("s")).toInt(), catalogue.searchPageSize);
+        answer = Utf8Page(html);
+        return true;
+    }
+    if (host == QLatin1String("list.tmall.com") && path.startsWith(QLatin1String("/search_product"))) {
+        const QList<Found> found = FoundItems(catalogue, {QStringLiteral("tmall")}, wordList);
+        answer = Page(nullptr, TmallSearchPage(found, LastValue(query, QStringLiteral("q")), LastValue(query, QStringLiteral("s")).toInt(),
+                                               catalogue.searchPageSize));
+        return true;
+    }
+    if ((host == QLatin1String("p4psearch.1688.com") && path.startsWith(QLatin1String("/page.html"))) ||
+        (host == QLatin1String("s.1688.com") && path.startsWith(QLatin1String("/selloffer/offer_search")))) {
+        const QStringList keywords = SearchWords(query, QStringLiteral("keywords")).split(u' ', Qt::SkipEmptyParts);
+        const QList<Found> found = FoundItems(catalogue, {QStringLiteral("1688")}, keywords);
+        answer = Utf8Page(OfferSearchPage(found, std::max(1, LastValue(query, QStringLiteral("beginPage")).toInt()), catalogue.searchPageSize));
+        return true;
+    }
+    if ((host == QLatin1String("m.tb.cn") || host == QLatin1String("e.tb.cn")) && path.startsWith(QLatin1String("/h."))) {
+        const QString id = path.mid(3);
+        const QList<Found> all = FoundItems(catalogue, taobaoKinds, {});
+        for (const Found& f : all) {
+            if (f.item.id != id)
+                continue;
+            const QString target = QStringLiteral("http:") + ItemLink(f.shop, f.item) + QStringLiteral("&ut_sk=1.share&sourceType=item");
+            answer = host.startsWith(u'm') ? Redirect(target) : Page(nullptr, ShortLinkPage(target));
+            return true;
+        }
+        answer = NotFound();
+        return true;
+    }
+    return false;
 }
 
 Answer NotFound() {
@@ -149,6 +242,9 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
     const QString lowerHost = host.toLower();
     if (lowerHost == QLatin1String("www.taobao.com"))
         return Page(nullptr, HomePage());
+    Answer later;
+    if (LaterRoute(catalogue, lowerHost, path, query, later))
+        return later;
     if (lowerHost == QLatin1String("s.taobao.com") && path.startsWith(QLatin1String("/search"))) {
         const QStringList words = SearchWords(query).split(u' ', Qt::SkipEmptyParts);
         QList<Item> found;
@@ -217,6 +313,12 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
         if (path.startsWith(QLatin1String("/page/offerlist")))
             return Page(shop, OfferListPage(*shop, PageNumber(query)));
         return Page(shop, QStringLiteral("<html><body>%1</body></html>").arg(shop->company));
+    }
+    if (shop->era == QLatin1String("2023")) { // built by script: a skeleton, and the data call it makes
+        if (path.startsWith(QLatin1String("/h5/mtop.taobao.shop.simple.item.fetch")))
+            return Json(ShopItemsAnswer(*shop, std::max(1, LastValue(query, QStringLiteral("pageNo")).toInt())));
+        if (path == QLatin1String("/") || path.startsWith(QLatin1String("/search")) || path.startsWith(QLatin1String("/category")))
+            return Utf8Page(ScriptShopSkeleton(*shop));
     }
     const bool listing = (path == QLatin1String("/") && query.contains(QLatin1String("search=y"))) ||
                          path.startsWith(QLatin1String("/search")) || path.startsWith(QLatin1String("/category-"));
@@ -300,6 +402,8 @@ bool MarketSim::Start(int port) {
         const Answer answer = Route(m_catalogue, host, url.path(QUrl::FullyEncoded), url.query(QUrl::FullyEncoded));
         const bool gzip = answer.gzip && request.header("Accept-Encoding").contains("gzip");
         QByteArray headers = "Content-Type: " + answer.contentType + "\r\n";
+        if (!answer.location.isEmpty())
+            headers += "Location: " + answer.location + "\r\n";
         if (gzip)
             headers += "Content-Encoding: gzip\r\n";
         if (answer.failOnce) {

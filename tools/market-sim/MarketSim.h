@@ -30,6 +30,7 @@ struct Answer {
     bool noLength = false;  // no Content-Length: the body ends with the connection
     int slowMs = 0;         // pause between pieces of the body
     bool failOnce = false;  // the first request of this address is reset
+    QByteArray location{};  // a redirect's target
 };
 
 // Real picture bytes of the format ("jpg", "png", "gif"), padded behind the image's end to the size.

@@ -22,6 +22,15 @@ struct ST_PERLISTRECORD {
     int nSales = 0;
     int nPosition = 0;       // order of discovery, never changed after adding
     int nThumbIndex = -1;    // index into the thumbnail image list; -1 while none
+
+    // A list fetched from several addresses: each album keeps what its own address gave it, where
+    // a list of one address keeps these in the window's state (ListFolderName, ListSubFolderName,
+    // ListPageKind, OfferPageText).
+    bool bOwnListValues = false;
+    QString strListFolder;     // tidied: empty or ending in "/"
+    QString strListSubFolder;
+    int nPageKind = -1;        // 2: a 1688 offer page
+    QString strOfferPageText;  // a single offer's page, kept from the list fetch
 };
 
 class AlbumList {

@@ -21,7 +21,9 @@ int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher&
     ListContext pages{state, port, fetch};
     DownloadContext context{state, port, nullptr, fetch};
     context.parser = [&](int albumIndex, const PictureSink& sink) {
-        GetAlbumPictures(pages, albumIndex, state.ListPageKind == 2, sink);
+        const ST_PERLISTRECORD album = state.Albums.at(albumIndex);
+        const int pageKind = album.bOwnListValues ? album.nPageKind : state.ListPageKind.load();
+        GetAlbumPictures(pages, albumIndex, pageKind == 2, sink);
     };
     return DownloadPass(context);
 }

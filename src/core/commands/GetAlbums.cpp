@@ -3,6 +3,8 @@
 #include "session/WindowStates.h"
 #include "http/CookieJar.h"
 #include "market/ChangeSource.h"
+#include "market/LaterListWalk.h"
+#include "sites/PastedAddresses.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
@@ -91,18 +93,43 @@ QString TidyFolderName(QString name) {
 
 namespace {
 
-void RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, QString address) {
+// A short link leads to its page: by a redirect, or by naming it in the page it returns.
+QString FollowShortLink(const PageFetcher& fetch, const QString& address) {
+    ST_HTTPREQUEST request = PageRequest();
+    ST_HTTPRESPONSE response;
+    request.strUrl = address;
+    if (!fetch(request, response, 0))
+        return QString();
+    QString page;
+    DecodeBody(response, page, DECODE_GUNZIP | DECODE_AUTOUTF8);
+    return ShortLinkTarget(response.strFinalUrl, page);
+}
+
+// Reads the albums of one address into the list. Returns whether its albums are 1688 offers.
+bool RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, QString address) {
     if (port.IsControlShown(ctl::SubSiteBox))
         state.ListPageKind = port.ComboSelection(ctl::SubSiteBox);
+    address = NormalizedAddress(address);
+    if (IsShortLink(address))
+        address = FollowShortLink(fetch, address);
+    if (address.isEmpty())
+        return false;
     CutBeforeMark(address, QStringLiteral("#"));
+    const LaterListKind later = LaterListKindOf(address);
     const ListAddress list = RewriteListAddress(address);
+    const bool offers = later == LaterListKind::OfferSearch || (later == LaterListKind::None && list.offers1688);
     ListContext context{state, port, fetch};
+    context.listAddress = address;
+    context.searchWords = SearchWords(address);
     const auto parse = [&](ListContext& pages) {
-        if (list.offers1688)
+        if (later != LaterListKind::None)
+            ParseLaterList(address, pages);
+        else if (list.offers1688)
             ParseOfferList(list.listTemplate, pages);
         else
             ParseShopList(list.listTemplate, pages);
     };
+    const int before = state.Albums.size();
     // Pages built by script list nothing to a plain fetch: then the list is read again, rendered.
     const auto read = [&](bool rendered) {
         return [&, rendered](ListContext& pages) {
@@ -117,13 +144,65 @@ void RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, 
         tries = {read(false), read(true)};
     else
         tries = {read(false)};
-    TryInTurn(context, tries, [&] { return !state.Albums.isEmpty(); });
-    if (list.offers1688) {
+    TryInTurn(context, tries, [&] { return state.Albums.size() > before; });
+    if (offers)
         state.ListPageKind = 2;
-        return;
+    return offers;
+}
+
+void ShowNoAlbumMessage(WindowPort& port) {
+    port.MessageBox(Deciphered(stored::kNoAlbumMessage), QString(), MessageButtons::Ok);
+}
+
+// One address: the list's folder names, page kind and offer page stay in the window's state.
+void ReadOneAddress(VantrelState& state, WindowPort& port, const PageFetcher& fetch, const QString& address) {
+    const bool offers = RunParser(state, port, fetch, address);
+    if (!offers && state.Albums.isEmpty())
+        ShowNoAlbumMessage(port);
+}
+
+// Several addresses: one list with the albums of each in turn, each album keeping what its own
+// address gave it.
+void ReadSeveralAddresses(VantrelState& state, WindowPort& port, const PageFetcher& fetch, const QStringList& addresses) {
+    for (const QString& address : addresses) {
+        if (state.ListFetchState == 2)
+            break;
+        const int before = state.Albums.size();
+        {
+            const std::lock_guard<std::mutex> lock(state.TextLock);
+            state.ListFolderName.clear();
+            state.ListSubFolderName.clear();
+            state.OfferPageText.clear();
+        }
+        state.ListPageKind = -1;
+        RunParser(state, port, fetch, address);
+        QString folder, subFolder, offerPage;
+        {
+            const std::lock_guard<std::mutex> lock(state.TextLock);
+            folder = TidyFolderName(state.ListFolderName);
+            subFolder = TidyFolderName(state.ListSubFolderName);
+            offerPage = state.OfferPageText;
+        }
+        const int pageKind = state.ListPageKind;
+        for (int i = before; i < state.Albums.size(); ++i) {
+            state.Albums.update(i, [&](ST_PERLISTRECORD& album) {
+                album.bOwnListValues = true;
+                album.strListFolder = folder;
+                album.strListSubFolder = subFolder;
+                album.nPageKind = pageKind;
+                album.strOfferPageText = offerPage;
+            });
+        }
     }
+    {
+        const std::lock_guard<std::mutex> lock(state.TextLock);
+        state.ListFolderName.clear();
+        state.ListSubFolderName.clear();
+        state.OfferPageText.clear();
+    }
+    state.ListPageKind = -1;
     if (state.Albums.isEmpty())
-        port.MessageBox(Deciphered(stored::kNoAlbumMessage), QString(), MessageButtons::Ok);
+        ShowNoAlbumMessage(port);
 }
 
 void RememberAddress(VantrelState& state, WindowPort& port) {
@@ -154,10 +233,13 @@ void FetchAlbumList(VantrelState& state, WindowPort& port, const PageFetcher& fe
         return;
     }
     EnterFetchingState(state, port);
-    if (address.contains(QStringLiteral("http://")) || address.contains(QStringLiteral("https://")))
-        RunParser(state, port, fetch, address);
-    else
+    const QStringList addresses = AddressesInText(address);
+    if (addresses.isEmpty())
         port.MessageBox(Deciphered(stored::kNotWebAddressMessage), QString(), MessageButtons::Ok);
+    else if (addresses.size() == 1)
+        ReadOneAddress(state, port, fetch, addresses.first());
+    else
+        ReadSeveralAddresses(state, port, fetch, addresses);
     const bool downloadAtOnce = state.Albums.size() == 1;
 
     {

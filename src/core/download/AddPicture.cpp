@@ -100,7 +100,9 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     const QString numberText = QString::number(job.count() + 1);
     EscapeValues values{album.strName, job.count() + 1, album.nPosition + 1, album.nGoodReviews, album.nSales,
                         state.Albums.PickedCount(), state.Albums.size(), QString()};
-    {
+    if (album.bOwnListValues) {
+        values.listFolder = album.strListFolder;
+    } else {
         const std::lock_guard<std::mutex> lock(state.TextLock);
         values.listFolder = state.ListFolderName;
     }

@@ -47,6 +47,14 @@ bool DownloadAlbum(DownloadContext& context, const ST_DOWNJOB& job, const Downlo
     }
 }
 
+// The folder an album's folder goes in: the list's, or the album's own when its list came from
+// several addresses.
+QString AlbumBase(const ST_PERLISTRECORD& album, const QString& saveRoot, const QString& listBase) {
+    if (!album.bOwnListValues)
+        return listBase;
+    return saveRoot + album.strListFolder + album.strListSubFolder;
+}
+
 } // namespace
 
 int DownloadPass(DownloadContext& context) {
@@ -68,6 +76,7 @@ int DownloadPass(DownloadContext& context) {
     }
     if (!base.endsWith(u'/'))
         base += u'/';
+    const QString saveRoot = base;
     base += listFolder + listSubFolder;
     if (!CreateFolderTree(base, port)) {
         port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
@@ -93,8 +102,13 @@ int DownloadPass(DownloadContext& context) {
         if (state.DownloadState == 3)
             break;
         job.clear();
-        job.folder = base;
-        state.JobFolder.Set(base);
+        QString albumBase = AlbumBase(state.Albums.at(picked[k]), saveRoot, base);
+        if (albumBase != base && !CreateFolderTree(albumBase, port)) {
+            port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
+            continue;
+        }
+        job.folder = albumBase;
+        state.JobFolder.Set(albumBase);
         port.SetControlText(ctl::StatusLine, QStringLiteral("正在下载第%1/%2个图集").arg(QString::number(k + 1), QString::number(picked.size())));
         if (!SetDownloadStateUnlessStopped(state.DownloadState, 1))
             break;

@@ -211,6 +211,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.bGzip = false;
     response.bOutsideLimits = false;
     response.bSaved = false;
+    response.strFinalUrl.clear();
 
     // The user's text as it stands, with only what cannot go on the wire escaped.
     const QByteArray url = WireAddress(request.strUrl.trimmed());
@@ -257,6 +258,9 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
 
     const CURLcode code = curl_easy_perform(curl);
     curl_slist_free_all(headers);
+    const char* finalUrl = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
+        response.strFinalUrl = QString::fromUtf8(finalUrl);
 
     bool ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.endMarkReached && !transfer.failed);
     if (transfer.failed)

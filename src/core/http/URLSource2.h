@@ -56,6 +56,7 @@ struct ST_HTTPRESPONSE {
     bool bGzip = false;      // the header block contains "gzip"
     bool bOutsideLimits = false; // the last attempt failed on nMinKB / nMaxKB
     bool bSaved = false;     // the body was written whole to strSavePath
+    QString strFinalUrl;     // the address of the final response, after redirects
 };
 
 // Up to byAttempts attempts with the pause after each failed one. True when an attempt succeeded and

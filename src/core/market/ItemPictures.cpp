@@ -223,7 +223,10 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
 
 void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSink& sink) {
     QString page;
-    {
+    const ST_PERLISTRECORD album = context.state.Albums.at(albumIndex);
+    if (album.bOwnListValues) {
+        page = album.strOfferPageText;
+    } else {
         const std::lock_guard<std::mutex> lock(context.state.TextLock);
         page = context.state.OfferPageText;
     }
@@ -279,6 +282,7 @@ void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const It
             pages.render = rendered;
             if (rendered) {
                 // The offer page kept from the list is the plain one: the rendered one is fetched.
+                context.state.Albums.update(albumIndex, [](ST_PERLISTRECORD& album) { album.strOfferPageText.clear(); });
                 const std::lock_guard<std::mutex> lock(context.state.TextLock);
                 context.state.OfferPageText.clear();
             }

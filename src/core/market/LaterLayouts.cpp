@@ -1,5 +1,7 @@
 #include "LaterLayouts.h"
 
+#include "PageJson.h"
+
 #include "text/StringCtrl.h"
 
 #include <QJsonArray>
@@ -20,42 +22,6 @@ bool IsMarketPicture(const QString& address) {
     return address.contains(QStringLiteral("alicdn.com")) || address.contains(QStringLiteral("taobaocdn.com"));
 }
 
-// The JSON value that starts at the text's position (an array, an object or a string), or null.
-QJsonValue JsonValueAt(const QString& text, qsizetype at) {
-    if (at < 0 || at >= text.size())
-        return QJsonValue();
-    const QChar open = text[at];
-    const QChar close = open == u'[' ? u']' : open == u'{' ? u'}' : open == u'"' ? u'"' : QChar();
-    if (close.isNull())
-        return QJsonValue();
-    // The end of the value: brackets counted outside strings.
-    int depth = 0;
-    bool inString = false;
-    for (qsizetype i = at; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inString) {
-            if (c == u'\\')
-                ++i;
-            else if (c == u'"')
-                inString = false;
-            if (!inString && open == u'"')
-                return QJsonDocument::fromJson("[" + text.mid(at, i - at + 1).toUtf8() + "]").array().at(0);
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
-        } else if (c == u'[' || c == u'{') {
-            ++depth;
-        } else if (c == u']' || c == u'}') {
-            if (--depth == 0) {
-                const QByteArray json = "[" + text.mid(at, i - at + 1).toUtf8() + "]";
-                return QJsonDocument::fromJson(json).array().at(0);
-            }
-        }
-    }
-    return QJsonValue();
-}
-
 // The value behind the first "key": or key: that carries one of the JSON kind.
 QJsonValue ValueOfKey(const QString& page, const QString& key) {
     const QRegularExpression pattern(QStringLiteral("[\"']?") + QRegularExpression::escape(key) +
@@ -63,7 +29,7 @@ QJsonValue ValueOfKey(const QString& page, const QString& key) {
     for (auto it = pattern.globalMatch(page); it.hasNext();) {
         const auto match = it.next();
         const qsizetype at = match.capturedEnd();
-        const QJsonValue value = JsonValueAt(page, at);
+        const QJsonValue value = page_json::ValueAt(page, at);
         if (!value.isNull() && !value.isUndefined())
             return value;
     }

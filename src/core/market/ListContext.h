@@ -25,6 +25,10 @@ struct ListContext {
     // With reportLayout false the message is held here instead, for the driver to show after its
     // last try (a rendered reading of the page may follow).
     std::shared_ptr<std::function<void()>> heldReport{};
+    // The list's address as the user gave it (fragment cut): the later layouts page from it.
+    QString listAddress{};
+    // A search list's words: its folder name where the page names no shop.
+    QString searchWords{};
 };
 
 // Shows a message about a page the parser did not understand, or holds it (see heldReport).

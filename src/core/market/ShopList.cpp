@@ -1,4 +1,5 @@
 #include "ChangeSource.h"
+#include "LaterListWalk.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -18,6 +19,8 @@ void ReadShopName(ListContext& context, const QString& page) {
         name = GetBetweenConst(page, QStringLiteral("NickName\""), QStringLiteral(","));
     name.remove(u'\'');
     name = UrlDecodeUtf8(name.trimmed());
+    if (name.trimmed().isEmpty() && !context.searchWords.isEmpty())
+        name = context.searchWords; // a search names its folder by its words, not by the time
     CleanFileName(name, kTimeNameFallback, true);
     const std::lock_guard<std::mutex> lock(context.state.TextLock);
     context.state.ListFolderName = name;
@@ -74,7 +77,15 @@ PieceResult ParseListPiece(QString cursor, ListContext& context) {
     return AddAndShowAlbum(context, album) ? PieceResult::Stop : PieceResult::Added;
 }
 
-void WalkList(const QString& listTemplate, ListContext& context) {
+// What the walk of the older list pages saw of its first page, for the later readers.
+struct FirstListPage {
+    bool fetched = false;
+    bool nothingFound = false; // the page says the search found nothing
+    QString text;              // the whole page
+    QString cutText;           // after the cuts, when no block mark was found in it
+};
+
+void WalkList(const QString& listTemplate, ListContext& context, FirstListPage& first) {
     ST_HTTPREQUEST request = PageRequest();
     ST_HTTPRESPONSE response;
     request.strUrl = kMarketplaceHome;
@@ -88,14 +99,18 @@ void WalkList(const QString& listTemplate, ListContext& context) {
         if (!FetchPage(context, request, response, page) || page.isEmpty())
             return;
         if (p == 1) {
+            first.fetched = true;
+            first.text = page;
             ReadShopName(context, page);
             const QString crumbs = StripTags(GetBetweenConst(page, QStringLiteral("<ol>"), QStringLiteral("</ol>")));
             const std::lock_guard<std::mutex> lock(context.state.TextLock);
             context.state.ListSubFolderName = crumbs;
         }
         nextPage = HasNextPage(page);
-        if (ContainsAfterFirst(page, QStringLiteral("很抱歉，搜索到“<em>0</em>”个宝贝")))
+        if (ContainsAfterFirst(page, QStringLiteral("很抱歉，搜索到“<em>0</em>”个宝贝"))) {
+            first.nothingFound = p == 1;
             return;
+        }
         CutThroughMark(page, QStringLiteral("排序："), false);
         const qsizetype button = page.indexOf(QStringLiteral("<button type=\"submit\">确定"));
         if (button >= 1)
@@ -105,7 +120,10 @@ void WalkList(const QString& listTemplate, ListContext& context) {
         if (SplitByMark(page, blockMark, pieces) == 0) {
             blockMark = QStringLiteral("<div class=\"item\">");
             if (SplitByMark(page, blockMark, pieces) == 0) {
-                WriteDiagnosticFile(context, QStringLiteral("taobao.tmp"), page);
+                if (p == 1)
+                    first.cutText = page; // written once the later readers know it neither
+                else
+                    WriteDiagnosticFile(context, QStringLiteral("taobao.tmp"), page);
                 return;
             }
         }
@@ -131,11 +149,23 @@ void WalkList(const QString& listTemplate, ListContext& context) {
     }
 }
 
+// The older list pages first; where they give nothing, the readers of the later layouts.
+void WalkShopList(const QString& listTemplate, ListContext& context) {
+    const int before = context.state.Albums.size();
+    FirstListPage first;
+    WalkList(listTemplate, context, first);
+    if (!first.fetched || first.nothingFound || context.state.Albums.size() > before || context.state.ListFetchState == 2)
+        return;
+    const QString address = context.listAddress.isEmpty() ? listTemplate : context.listAddress;
+    if (!WalkLaterList(context, address, first.text) && !first.cutText.isEmpty())
+        WriteDiagnosticFile(context, QStringLiteral("taobao.tmp"), first.cutText);
+}
+
 } // namespace
 
 void ParseShopList(const QString& listTemplate, ListContext& context) {
     if (ContainsAfterFirst(listTemplate, QStringLiteral("item.")))
         ParseSingleItem(listTemplate, context);
     else
-        WalkList(listTemplate, context);
+        WalkShopList(listTemplate, context);
 }

@@ -1,0 +1,81 @@
+#include "ListReaders.h"
+
+#include "LaterLayouts.h"
+
+#include "text/StringCtrl.h"
+
+#include <QRegularExpression>
+
+const std::vector<ListReader>& LaterListReaders() {
+    // Item blocks before the data: a page that has both draws more items than its data lists.
+    static const std::vector<ListReader> readers = {
+        {"taobao-search-blocks", false, ListPaging::StartOffset, ReadTaobaoSearchBlocks},
+        {"taobao-search-data", false, ListPaging::StartOffset, ReadTaobaoSearchData},
+        {"tmall-search", false, ListPaging::NextLink, ReadTmallSearch},
+        {"1688-search", false, ListPaging::BeginPage, ReadOfferSearch},
+        {"shop-data", true, ListPaging::PageKey, ReadShopData},
+        {"rendered-cards", true, ListPaging::PageKey, ReadRenderedCards},
+    };
+    return readers;
+}
+
+namespace list_reading {
+
+QString Resolved(const QString& address, const QUrl& pageAddress) {
+    QString trimmed = address.trimmed();
+    trimmed.replace(QStringLiteral("&amp;"), QStringLiteral("&")); // a rendered document keeps its entities
+    if (trimmed.isEmpty())
+        return trimmed;
+    if (trimmed.startsWith(QStringLiteral("//")))
+        return (pageAddress.scheme().isEmpty() ? QStringLiteral("https") : pageAddress.scheme()) + u':' + trimmed;
+    if (trimmed.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+        trimmed.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        return trimmed;
+    return pageAddress.resolved(QUrl(trimmed)).toString();
+}
+
+QString FullSizeCover(const QString& address, const QUrl& pageAddress) {
+    return later::FullSizePicture(Resolved(address, pageAddress));
+}
+
+QString PlainText(const QString& html) {
+    QString text = StripTags(html);
+    DecodeHtmlEntities(text);
+    return text.simplified();
+}
+
+int SalesNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*(万)?"));
+    const auto match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    double value = match.captured(1).toDouble();
+    if (!match.captured(2).isEmpty())
+        value *= 10000;
+    return int(std::min<double>(value, INT32_MAX));
+}
+
+QString Attribute(const QString& tag, const QString& name) {
+    const QRegularExpression pattern(QStringLiteral("(?:^|[\\s\"'])") + QRegularExpression::escape(name) +
+                                         QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(tag);
+    if (!match.hasMatch())
+        return QString();
+    for (int group = 1; group <= 3; ++group) {
+        if (match.capturedStart(group) >= 0)
+            return match.captured(group);
+    }
+    return QString();
+}
+
+bool IsPlaceholderPicture(const QString& address) {
+    const QString lower = address.trimmed().toLower();
+    if (lower.isEmpty() || lower.startsWith(QStringLiteral("data:")))
+        return true;
+    const QString file = lower.section(u'/', -1).section(u'?', 0, 0);
+    return file == QLatin1String("s.gif") || file == QLatin1String("spaceball.gif") ||
+           file == QLatin1String("blank.gif") || file == QLatin1String("lazyload.png");
+}
+
+} // namespace list_reading

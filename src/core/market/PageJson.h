@@ -1,0 +1,30 @@
+// JSON that pages carry inside their scripts ("g_page_config = {…};", "var pageConfig = {…}"). The
+// value is cut out with one linear pass to its end (brackets counted outside strings) and parsed with
+// QJsonDocument; nothing searches keys in the JSON text itself.
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace page_json {
+
+// The JSON value (an array, an object or a string) that starts at the position, or null.
+QJsonValue ValueAt(const QString& text, qsizetype at);
+
+// The object assigned to the script variable: the first "NAME =" or "NAME:" followed by "{" (blanks
+// allowed around the sign); null when the page has none that parses.
+QJsonObject AssignedObject(const QString& page, const QString& name);
+
+// The value at a dotted path of objects ("mods.itemlist.data.auctions"); undefined when missing.
+QJsonValue AtPath(const QJsonObject& object, const QString& path);
+
+// The objects the rendered page's script context held, as the browser engine appends them to the
+// document (see kScriptContextMark): each {"name": variable, "value": object}.
+QJsonArray ScriptContextObjects(const QString& page);
+
+// How the browser engine marks the script-context objects it appends to a rendered document.
+inline const QString kScriptContextMark = QStringLiteral("<script type=\"application/json\" data-vantrel-context>");
+
+} // namespace page_json
