@@ -113,7 +113,7 @@ bool WalkLaterList(ListContext& context, const QString& listAddress, const QStri
         ST_HTTPRESPONSE response;
         request.strUrl = address;
         QString page;
-        if (!FetchPage(context, request, response, page) || page.isEmpty())
+        if (!FetchPage(context, request, response, page, kLaterPageDecoding) || page.isEmpty())
             break;
         const QString areaHint = read.areaHint;
         read = ListedPage();
@@ -129,7 +129,7 @@ bool WalkLaterList(ListContext& context, const QString& listAddress) {
     ST_HTTPRESPONSE response;
     request.strUrl = listAddress;
     QString page;
-    if (!FetchPage(context, request, response, page) || page.isEmpty())
+    if (!FetchPage(context, request, response, page, kLaterPageDecoding) || page.isEmpty())
         return false;
     return WalkLaterList(context, listAddress, page);
 }

@@ -42,7 +42,7 @@ bool RenderAlways(const ListContext& context) {
            context.port.CanRenderPages();
 }
 
-bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page) {
+bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
     page.clear();
     if (context.render) {
         response = ST_HTTPRESPONSE();
@@ -53,7 +53,7 @@ bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
     }
     if (!context.fetch(request, response, 0))
         return false;
-    DecodeBody(response, page, DECODE_GUNZIP);
+    DecodeBody(response, page, decodeOptions);
     return true;
 }
 

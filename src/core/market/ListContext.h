@@ -45,9 +45,13 @@ bool RenderAlways(const ListContext& context);
 // The request every marketplace page goes out with: 20 s, the two header lines, one attempt.
 ST_HTTPREQUEST PageRequest();
 
-// Fetches and decodes (DECODE_GUNZIP) one page, or with render its rendered document (the response
-// then stays empty); false when the fetch failed.
-bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page);
+// Fetches and decodes (DECODE_GUNZIP, or the options given) one page, or with render its rendered
+// document (the response then stays empty); false when the fetch failed.
+bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page,
+               int decodeOptions = DECODE_GUNZIP);
+
+// How the pages of the later layouts are decoded: UTF-8 when their bytes are, else the code page.
+constexpr int kLaterPageDecoding = DECODE_GUNZIP | DECODE_AUTOUTF8;
 
 // Adds the album to the list and shows its row (not before start-up has finished). Returns true
 // when the user asked the fetch to stop.

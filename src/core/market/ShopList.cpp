@@ -101,6 +101,8 @@ void WalkList(const QString& listTemplate, ListContext& context, FirstListPage& 
         if (p == 1) {
             first.fetched = true;
             first.text = page;
+            if (!response.body.isEmpty()) // fetched, not rendered: the later pages may be UTF-8
+                DecodeBody(response, first.text, kLaterPageDecoding);
             ReadShopName(context, page);
             const QString crumbs = StripTags(GetBetweenConst(page, QStringLiteral("<ol>"), QStringLiteral("</ol>")));
             const std::lock_guard<std::mutex> lock(context.state.TextLock);
