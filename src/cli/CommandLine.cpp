@@ -22,6 +22,8 @@ const Option kOptions[] = {
     {"--quiet", "-q", {}, &CommandLine::quiet, nullptr},
     {"--portable", nullptr, {}, &CommandLine::portable, nullptr},
     {"--render", nullptr, {"albums", "download"}, &CommandLine::render, nullptr},
+    {"--no-render", nullptr, {"albums", "download"}, &CommandLine::noRender, nullptr},
+    {"--input", "-i", {"albums", "download"}, nullptr, &CommandLine::inputFile},
     {"--json", nullptr, {"albums"}, &CommandLine::json, nullptr},
     {"--pick", nullptr, {"download"}, nullptr, &CommandLine::pick},
     {"--save-path", nullptr, {"download"}, nullptr, &CommandLine::savePath},
@@ -95,17 +97,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (line.command.isEmpty())
         line.error = QStringLiteral("no command given");
-    else if (line.command != u"settings" && line.operands.size() != 1)
-        line.error = line.command + QStringLiteral(" takes one address");
+    else if (line.command != u"settings" && line.operands.isEmpty() && line.inputFile.isEmpty())
+        line.error = line.command + QStringLiteral(" takes an address (or -i FILE)");
+    else if (line.render && line.noRender)
+        line.error = QStringLiteral("--render and --no-render exclude each other");
     return line;
 }
 
 QString UsageLine(const QString& command) {
     if (command == u"albums")
-        return QStringLiteral("usage: vantrel-cli albums ADDRESS [--json] [--render] [--quiet] [--portable]");
+        return QStringLiteral("usage: vantrel-cli albums ADDRESS... [-i FILE] [--json] [--render|--no-render] [--quiet] [--portable]");
     if (command == u"download")
-        return QStringLiteral("usage: vantrel-cli download ADDRESS [--pick ROWS] [--save-path DIR] [--render] [--quiet] "
-                              "[--portable]");
+        return QStringLiteral("usage: vantrel-cli download ADDRESS... [-i FILE] [--pick ROWS] [--save-path DIR] "
+                              "[--render|--no-render] [--quiet] [--portable]");
     if (command == u"settings")
         return QStringLiteral("usage: vantrel-cli settings [KEY=VALUE...] [--portable]");
     return QStringLiteral("usage: vantrel-cli [--help] [--version] albums|download|settings ...");
@@ -114,7 +118,7 @@ QString UsageLine(const QString& command) {
 QString HelpText(const QString& command) {
     QString text = UsageLine(command) + u'\n';
     if (command == u"albums") {
-        text += QStringLiteral("\nLists the albums of a shop, search, category, item or offer-list address, one line each:\n"
+        text += QStringLiteral("\nLists the albums of shop, search, category, item or offer-list addresses, one line each:\n"
                                "NNNN, name, item address, cover address and sales, separated by tabs.\n\n"
                                "  --json       one JSON object a line: index, name, address, cover, sales\n");
     } else if (command == u"download") {
@@ -129,14 +133,18 @@ QString HelpText(const QString& command) {
     } else {
         text += QStringLiteral("\nCollects the pictures of marketplace albums (Taobao, Tmall, 1688) in bulk.\n\n"
                                "Commands:\n"
-                               "  albums ADDRESS     list the albums of an address\n"
-                               "  download ADDRESS   download the pictures of its albums\n"
+                               "  albums ADDRESS...    list the albums of addresses\n"
+                               "  download ADDRESS...  download the pictures of their albums\n"
                                "  settings           show or change the settings\n\n"
                                "Run vantrel-cli COMMAND --help for a command's options.\n");
     }
     if (command == u"albums" || command == u"download")
-        text += QStringLiteral("  --render     read pages built by script through the browser engine\n"
-                               "  --quiet      no status lines and no progress\n");
+        text += QStringLiteral("  -i FILE      more addresses, one a line (- for standard input)\n"
+                               "  --render     read every page through the browser engine\n"
+                               "  --no-render  never fall back to the browser engine when a plain read finds nothing\n"
+                               "  --quiet      no status lines and no progress\n"
+                               "\nAddresses may lack their scheme (https is taken), be phone or short links (m.tb.cn),\n"
+                               "or stand in a share text; several addresses make one list.\n");
     text += QStringLiteral("  --portable   keep the settings in the working directory, not in the per-user folder\n"
                            "  --help       this text\n"
                            "  --version    the program's version\n");

@@ -6,13 +6,15 @@
 
 struct CommandLine {
     QString command;      // "albums", "download", "settings"; empty when none was given
-    QStringList operands; // the address, or the KEY=VALUE assignments
+    QStringList operands; // the addresses, or the KEY=VALUE assignments
+    QString inputFile;    // -i FILE: more addresses, one a line ("-": standard input)
     QString pick;         // --pick ROWS
     QString savePath;     // --save-path DIR
     bool help = false;
     bool version = false;
     bool quiet = false;
     bool render = false;
+    bool noRender = false; // no fallback to the browser engine
     bool json = false;
     bool portable = false;
     QString error; // a usage error; the rest is then not to be used

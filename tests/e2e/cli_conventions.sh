@@ -33,8 +33,9 @@ done <<'TABLE'
 |no command given
 fetch http://x.taobao.com/|unknown command: fetch
 albums http://x.taobao.com/ --colour|unknown option: --colour
-albums|albums takes one address
-albums a b|albums takes one address
+albums|albums takes an address
+albums http://x.taobao.com/ -i|option -i needs a value
+albums http://x.taobao.com/ --render --no-render|exclude each other
 download http://x.taobao.com/ --pick|option --pick needs a value
 download http://x.taobao.com/ --json|--json is not an option of download
 settings --render|--render is not an option of settings

@@ -14,7 +14,8 @@ expected=$'0001\t2015夏季新款 衬衫 & 配饰 1号\thttp://item.taobao.com/i
 [ "$first" = "$expected" ] || fail "first album line: $first"
 grep -q '获取相册列表完成，共20个' albums.err || fail "status text"
 
-"$cli" albums 'http://s.taobao.com/search?q=nothing' > none.txt 2> none.err && fail "an empty search must exit 1"
+# Without the browser engine: this run checks for leaks, which the engine is not ours to have.
+"$cli" albums 'http://s.taobao.com/search?q=nothing' --no-render > none.txt 2> none.err && fail "an empty search must exit 1"
 grep -q '^message: ' none.err || fail "no-album message"
 
 "$cli" settings fix-format=1 > /dev/null

@@ -31,8 +31,26 @@ offer="out/山东万特尔有限公司/今日新款 批发"
 [ "$(head -c 3 "$offer/主图_1.jpg" | od -An -tx1 | tr -d ' \n')" = "ffd8ff" ] || fail "offer picture is no JPEG"
 
 # Built by script: nothing without the browser engine, every picture with it.
-"$cli" albums http://script.taobao.com/ > plain.txt 2> plain.err && fail "a plain read of a script-built list must find nothing"
+"$cli" albums http://script.taobao.com/ --no-render > plain.txt 2> plain.err && fail "a plain read of a script-built list must find nothing"
 "$cli" download http://script.taobao.com/ --save-path out --render > /dev/null 2> render.err || fail "render: $(cat render.err)"
 [ "$(files out/脚本店/首页/脚本宝贝1)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg " ] || fail "script album 1: $(files out/脚本店/首页/脚本宝贝1)"
 [ "$(files out/脚本店/首页/脚本宝贝2)" = "pic.wmz 主图_1.jpg 主图_2.jpg " ] || fail "script album 2"
+
+# The lists of 2018 to now, page after page (one item a page here).
+names() { cut -f 2 | tr '\n' ' '; }
+[ "$("$cli" albums 'http://s.taobao.com/search?q=条' --no-render 2> search.err | names)" = "条带 无条带 " ] || fail "taobao search: $(cat search.err)"
+[ "$("$cli" albums 'http://list.tmall.com/search_product.htm?q=%CC%EC%C3%A8' --no-render 2> tmall.err | names)" = "天猫新款 " ] || fail "tmall search"
+offers=$("$cli" albums 'http://p4psearch.1688.com/page.html?keywords=%E6%89%B9%E5%8F%91' --no-render 2> offers.err)
+[ "$(cut -f 2,3 <<< "$offers")" = $'今日新款 批发\thttp://detail.1688.com/offer/93001.html' ] || fail "1688 search: $offers"
+
+# A shop list built by script: a plain read finds nothing, and the engine is started for it unasked.
+"$cli" albums 'http://today.taobao.com/category.htm?search=y' > today.txt 2> today.err || fail "script shop: $(cat today.err)"
+[ "$(names < today.txt)" = "今日一 今日二 今日三 " ] || fail "script shop albums: $(cat today.txt)"
+grep -q '正在用浏览器引擎读取' today.err || fail "no word of the engine: $(cat today.err)"
+
+# Several addresses from a file: a share text's short link and a shop, each album in its own folder.
+printf '%s\n' '【淘宝】限时特惠 http://m.tb.cn/h.91001 「条带」 点击链接直接打开' 'http://later.tmall.com/' > addresses.txt
+"$cli" download -i addresses.txt --save-path multi --no-render > /dev/null 2> multi.err || fail "several: $(cat multi.err)"
+[ "$(files multi/新店/条带)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "short link album: $(find multi)"
+[ "$(files multi/新旗舰店/首页/天猫新款)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "shop album: $(find multi)"
 echo "cli later pages: all checks passed"
