@@ -61,6 +61,8 @@ sim::Catalogue JourneyShop() {
     }
     sim::Catalogue catalogue;
     catalogue.shops.append(shop);
+    catalogue.searchEra = QStringLiteral("2018"); // the search pages carry their items as data
+    catalogue.searchPageSize = 4;
     return catalogue;
 }
 
@@ -192,6 +194,27 @@ private slots:
         QCOMPARE(AlbumFolders(SavePath()), expected);
         QCOMPARE(m_answerer->texts, QStringList());
         Screenshot(QStringLiteral("journey-tick-two"));
+    }
+
+    void searchOfTodayTickAndDownload() {
+        // A search address pasted without its scheme's worries: the list of 2018 comes as page data,
+        // over two pages; the folder is named by the search words.
+        TypeInto(ctl::SavePathBox, SavePath());
+        TypeInto(ctl::AddressBox, QStringLiteral("http://s.taobao.com/search?q=色"));
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 60000);
+        m_window->WaitForThreads();
+        QCOMPARE(Grid()->rowCount(), 1 + 6);
+        QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("获取相册列表完成，共6个"));
+        input::ClickCell(Grid(), 2, 1);
+        input::ClickCell(Grid(), 6, 1);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1, 5}));
+        Download();
+        QStringList expected = {AlbumName(1), AlbumName(5)};
+        expected.sort();
+        QCOMPARE(AlbumFolders(SavePath()), expected);
+        QVERIFY(QDir(SavePath() + QStringLiteral("色/") + AlbumName(1)).exists());
+        QCOMPARE(m_answerer->texts, QStringList());
     }
 
     void selectAllAndDownload() {

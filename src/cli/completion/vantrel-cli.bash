@@ -9,13 +9,14 @@ _vantrel_cli() {
     done
     case $prev in
         --save-path) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+        -i|--input) COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --pick) COMPREPLY=(); return ;;
     esac
     local common="--help --version --portable"
     case $command in
         '') COMPREPLY=($(compgen -W "albums download settings $common" -- "$cur")) ;;
-        albums) COMPREPLY=($(compgen -W "--json --render --quiet $common" -- "$cur")) ;;
-        download) COMPREPLY=($(compgen -W "--pick --save-path --render --quiet $common" -- "$cur")) ;;
+        albums) COMPREPLY=($(compgen -W "--json -i --render --no-render --quiet $common" -- "$cur")) ;;
+        download) COMPREPLY=($(compgen -W "--pick --save-path -i --render --no-render --quiet $common" -- "$cur")) ;;
         settings)
             local keys="min-kb= max-kb= threads= timeout= prefix= suffix= replace= replacement= folder-prefix=
                 folder-suffix= name-source= folder-source= flags= fix-format= fix-order= name-file=
