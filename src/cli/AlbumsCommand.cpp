@@ -1,6 +1,7 @@
 #include "AlbumsCommand.h"
 
 #include "commands/GetAlbums.h"
+#include "commands/RunMessages.h"
 #include "http/CookieJar.h"
 #include "session/VantrelState.h"
 #include "sites/SiteTable.h"
@@ -9,7 +10,42 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-void PrepareCommandLineState(VantrelState& state, const QString& programDir) {
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<VantrelState*> g_stoppable{nullptr};
+std::atomic<int> g_stopSignals{0};
+
+// Ctrl-C asks for a stop as the buttons do; a second one ends at once.
+void OnStopSignal(int) {
+    if (g_stopSignals.fetch_add(1) > 0)
+        std::_Exit(kExitStopped);
+    VantrelState* state = g_stoppable.load();
+    if (!state)
+        std::_Exit(kExitStopped);
+    uint8_t running = 1;
+    state->ListFetchState.compare_exchange_strong(running, 2);
+    if (state->DownloadState.load() != 0) {
+        state->DownloadState = kDownloadStopRequested;
+        state->WorkerStopFlag = 1;
+    }
+}
+
+} // namespace
+
+bool StopSignalled() {
+    return g_stopSignals.load() > 0;
+}
+
+void PrepareCommandLineState(VantrelState& state, const QString& programDir, const CommandLine& line) {
+    if (!line.wait.isEmpty())
+        state.PagePauseOverride = line.wait.toInt();
+    g_stoppable = &state;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     state.ProgramDir = programDir;
     state.Settings.SetPath(programDir + QStringLiteral("soft.dat"));
     state.Settings.Load();
@@ -41,9 +77,10 @@ QString AlbumJson(int row, const ST_PERLISTRECORD& album) {
 
 } // namespace
 
-int RunAlbumsCommand(const QString& programDir, const QString& address, bool json, Verbosity verbosity) {
+int RunAlbumsCommand(const QString& programDir, const QString& address, const CommandLine& line, Verbosity verbosity) {
+    const bool json = line.json;
     VantrelState state;
-    PrepareCommandLineState(state, programDir);
+    PrepareCommandLineState(state, programDir, line);
     TerminalPort port(address, programDir, verbosity);
     const bool found = FetchListForCommandLine(state, port);
     QTextStream out(stdout);
@@ -56,5 +93,7 @@ int RunAlbumsCommand(const QString& programDir, const QString& address, bool jso
             out << QString::asprintf("%04d", row) << '\t' << album.strName << '\t' << album.strAddress << '\t'
                 << album.strCoverAddress << '\t' << album.nSales << '\n';
     }
-    return found ? 0 : 1;
+    out.flush();
+    g_stoppable = nullptr;
+    return ExitStatusOf(*state.Report, found, 0, StopSignalled());
 }

@@ -27,6 +27,8 @@ const Option kOptions[] = {
     {"--json", nullptr, {"albums"}, &CommandLine::json, nullptr},
     {"--pick", nullptr, {"download"}, nullptr, &CommandLine::pick},
     {"--save-path", nullptr, {"download"}, nullptr, &CommandLine::savePath},
+    {"--failed", nullptr, {"download"}, nullptr, &CommandLine::failedFile},
+    {"--wait", nullptr, {"albums", "download"}, nullptr, &CommandLine::wait},
 };
 
 const Option* FindOption(const QString& name) {
@@ -83,6 +85,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             line.*(option->flag) = true;
         else
             line.*(option->value) = value;
+        line.pickGiven = line.pickGiven || option->value == &CommandLine::pick;
         given << option;
     }
     if (line.help || line.version)
@@ -101,15 +104,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         line.error = line.command + QStringLiteral(" takes an address (or -i FILE)");
     else if (line.render && line.noRender)
         line.error = QStringLiteral("--render and --no-render exclude each other");
+    else if (line.pickGiven && line.pick.trimmed().isEmpty())
+        line.error = QStringLiteral("--pick needs rows, as 1,3,5-7");
+    else if (!line.wait.isEmpty() && !(line.wait.toInt() >= 0 && line.wait.toInt() <= 60 && QString::number(line.wait.toInt()) == line.wait))
+        line.error = QStringLiteral("--wait takes seconds from 0 to 60");
     return line;
 }
 
 QString UsageLine(const QString& command) {
     if (command == u"albums")
-        return QStringLiteral("usage: vantrel-cli albums ADDRESS... [-i FILE] [--json] [--render|--no-render] [--quiet] [--portable]");
+        return QStringLiteral("usage: vantrel-cli albums ADDRESS... [-i FILE] [--json] [--wait SECONDS] [--render|--no-render] [--quiet] [--portable]");
     if (command == u"download")
-        return QStringLiteral("usage: vantrel-cli download ADDRESS... [-i FILE] [--pick ROWS] [--save-path DIR] "
-                              "[--render|--no-render] [--quiet] [--portable]");
+        return QStringLiteral("usage: vantrel-cli download ADDRESS... [-i FILE] [--pick ROWS] [--save-path DIR] [--failed FILE] "
+                              "[--wait SECONDS] [--render|--no-render] [--quiet] [--portable]");
     if (command == u"settings")
         return QStringLiteral("usage: vantrel-cli settings [KEY=VALUE...] [--portable]");
     return QStringLiteral("usage: vantrel-cli [--help] [--version] albums|download|settings ...");
@@ -125,7 +132,9 @@ QString HelpText(const QString& command) {
         text += QStringLiteral("\nFetches the list of the address and downloads the pictures of its albums, one folder each.\n\n"
                                "  --pick ROWS       the rows to download, as 1,3,5-7 (every row when absent)\n"
                                "  --save-path DIR   where the album folders go (else the first recent save path,\n"
-                               "                    else the program directory)\n");
+                               "                    else the program directory)\n"
+                               "  --failed FILE     write the addresses of the pictures that failed, one a line\n"
+                               "                    (for aria2c -i FILE or wget -i FILE)\n");
     } else if (command == u"settings") {
         text += QStringLiteral("\nShows the marketplace's settings, one KEY=VALUE a line, or changes them and saves them.\n"
                                "Keys: min-kb max-kb threads timeout prefix suffix replace replacement folder-prefix\n"
@@ -140,6 +149,7 @@ QString HelpText(const QString& command) {
     }
     if (command == u"albums" || command == u"download")
         text += QStringLiteral("  -i FILE      more addresses, one a line (- for standard input)\n"
+                               "  --wait SECONDS  pause between page fetches (0 to 60, spread at random by 50%)\n"
                                "  --render     read every page through the browser engine\n"
                                "  --no-render  never fall back to the browser engine when a plain read finds nothing\n"
                                "  --quiet      no status lines and no progress\n"
@@ -149,7 +159,10 @@ QString HelpText(const QString& command) {
                            "  --help       this text\n"
                            "  --version    the program's version\n");
     if (command.isEmpty() || command == u"download" || command == u"albums")
-        text += QStringLiteral("\nExit status: 0 when the run did its work, 1 when it found nothing, 2 for a usage error.\n");
+        text += QStringLiteral("\nExit status: 0 the run did its work; 1 it found nothing (no album, no picture, an item that\n"
+                               "is gone, not a marketplace address, a page no reader knows); 2 usage error; 3 the site asked\n"
+                               "to sign in or to pass a robot check; 4 some pictures failed; 5 the site cannot be reached;\n"
+                               "130 stopped (Ctrl-C). When several apply, the first of 2, 3, 5, 130, 4, 1.\n");
     return text;
 }
 

@@ -10,6 +10,9 @@ struct CommandLine {
     QString inputFile;    // -i FILE: more addresses, one a line ("-": standard input)
     QString pick;         // --pick ROWS
     QString savePath;     // --save-path DIR
+    QString failedFile;   // --failed FILE: the failed pictures' addresses, one a line
+    QString wait;         // --wait SECONDS: the pause between page fetches for this run
+    bool pickGiven = false;
     bool help = false;
     bool version = false;
     bool quiet = false;

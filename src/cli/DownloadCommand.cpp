@@ -4,9 +4,11 @@
 #include "ProgressMeter.h"
 #include "TerminalPort.h"
 #include "commands/Download.h"
+#include "commands/RunMessages.h"
 #include "session/VantrelState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 bool ParseRows(const QString& rows, int albumCount, QList<int>* albums) {
@@ -16,21 +18,39 @@ bool ParseRows(const QString& rows, int albumCount, QList<int>* albums) {
         bool okFirst = false, okLast = true;
         const int first = range.value(0).toInt(&okFirst);
         const int last = range.size() == 2 ? range[1].toInt(&okLast) : first;
-        if (range.size() > 2 || !okFirst || !okLast || first < 1 || last < first)
+        if (range.size() > 2 || !okFirst || !okLast || first < 1 || last < first || last > albumCount)
             return false;
-        for (int row = first; row <= std::min(last, albumCount); ++row) {
+        for (int row = first; row <= last; ++row) {
             if (!albums->contains(row - 1))
                 albums->append(row - 1);
         }
     }
     std::sort(albums->begin(), albums->end()); // grid order
-    return true;
+    return !albums->isEmpty();
 }
 
-int RunDownloadCommand(const QString& programDir, const QString& address, const QString& rows, QString savePath,
-                       Verbosity verbosity) {
+namespace {
+
+// The failed pictures' addresses: listed on standard error, and one a line in the file asked for.
+bool ListFailedPictures(const QStringList& failed, const QString& failedFile, TerminalPort& port) {
+    for (const QString& address : failed)
+        port.Say(QStringLiteral("failed: ") + address);
+    if (failedFile.isEmpty())
+        return true;
+    QFile file(failedFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QString& address : failed)
+        file.write(address.toUtf8() + '\n');
+    return file.flush();
+}
+
+} // namespace
+
+int RunDownloadCommand(const QString& programDir, const QString& address, const CommandLine& line, Verbosity verbosity) {
     VantrelState state;
-    PrepareCommandLineState(state, programDir);
+    PrepareCommandLineState(state, programDir, line);
+    QString savePath = line.savePath;
     if (savePath.isEmpty())
         savePath = RecentEntry(state.Settings.Copy(), RECENT_SAVE_PATHS, 0);
     if (savePath.isEmpty())
@@ -39,20 +59,32 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
         savePath = QDir(savePath).absolutePath();
     TerminalPort port(address, savePath, verbosity);
     if (!FetchListForCommandLine(state, port))
-        return 1;
+        return ExitStatusOf(*state.Report, false, 0, StopSignalled());
     QList<int> picked;
-    if (rows.isEmpty()) {
+    if (!line.pickGiven) {
         for (int i = 0; i < state.Albums.size(); ++i)
             picked << i;
-    } else if (!ParseRows(rows, state.Albums.size(), &picked)) {
-        QTextStream(stderr) << "vantrel-cli: --pick " << rows << ": rows as 1,3,5-7\n";
-        return 2;
+    } else if (!ParseRows(line.pick, state.Albums.size(), &picked)) {
+        QTextStream(stderr) << "vantrel-cli: --pick " << line.pick << ": rows as 1,3,5-7, from 1 to " << state.Albums.size() << '\n'
+                            << UsageLine(QStringLiteral("download")) << '\n';
+        return kExitUsage;
     }
+    if (StopSignalled())
+        return kExitStopped;
+    port.Say(QStringLiteral("保存到 ") + savePath);
     port.SetSelection(picked);
     state.DownloadState = 1;
     port.StartMeter(state.Tally);
     const int pictures = RunDownloadPass(state, port);
     port.FinishLine();
-    port.Say(SummaryLine(state.Tally->Snapshot(), pictures));
-    return pictures > 0 ? 0 : 1;
+    const DownloadTallySnapshot tally = state.Tally->Snapshot();
+    port.Say(SummaryLine(tally, pictures));
+    const QStringList failed = state.Report->FailedPictures();
+    if (!ListFailedPictures(failed, line.failedFile, port))
+        port.MessageBox(QStringLiteral("无法写入 ") + line.failedFile, QString(), MessageButtons::Ok);
+    // Found: pictures saved (or listed for a download manager), or everything skipped by the history
+    // or the size rules.
+    const bool listOnly = state.Settings.SaveSet(state.CurrentSite()).wFlags & SAVE_THUNDER_LIST_ONLY;
+    const bool found = tally.saved > 0 || tally.sizeSkipped > 0 || tally.historyAlbums > 0 || (listOnly && pictures > 0);
+    return ExitStatusOf(*state.Report, found, tally.failed, StopSignalled());
 }

@@ -1,5 +1,7 @@
 #include "TerminalPort.h"
 
+#include "commands/RunMessages.h"
+
 #include "ProgressMeter.h"
 #include "session/ControlIds.h"
 
@@ -87,6 +89,13 @@ MessageAnswer TerminalPort::MessageBox(const QString& text, const QString&, Mess
     const std::lock_guard<std::mutex> lock(m_lock);
     PrintLineLocked(QStringLiteral("message: ") + text);
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+bool TerminalPort::SignInAfterBlock(const QString&, const QString& address) {
+    // No login browser here: the user is told where to go in the window program's.
+    const bool signIn = address.contains(QStringLiteral("login"));
+    MessageBox(BlockedElsewhereMessage(signIn, address), QString(), MessageButtons::Ok);
+    return false;
 }
 
 QList<int> TerminalPort::SelectedAlbums() {

@@ -170,9 +170,9 @@ int main(int argc, char** argv) {
     }
     int status;
     if (line.command == u"albums")
-        status = RunAlbumsCommand(programDir, addresses, line.json, verbosity);
+        status = RunAlbumsCommand(programDir, addresses, line, verbosity);
     else if (line.command == u"download")
-        status = RunDownloadCommand(programDir, addresses, line.pick, line.savePath, verbosity);
+        status = RunDownloadCommand(programDir, addresses, line, verbosity);
     else
         status = RunSettingsCommand(programDir, line.operands);
     if (finishEngine)

@@ -330,7 +330,7 @@ TEST_F(DownloadEndToEnd, AlbumsLandInTheirFolders) {
     QFile picture(dir.path("out/图片店/宝贝1/主图_2.jpg"));
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
     EXPECT_EQ(picture.readAll(), sim::PictureBytes("jpg", 2048 + 2 * 37, 8001 * 31 + 2));
-    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕"));
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存16张"));
     EXPECT_EQ(port.texts[ctl::DownloadButton], QStringLiteral("下载"));
     EXPECT_EQ(state.DownloadState.load(), 0);
     EXPECT_EQ(state.Albums.PickedCount(), 4);
@@ -392,7 +392,7 @@ TEST_F(DownloadEndToEnd, SavePathProblems) {
     port.texts[ctl::SavePathBox] = dir.path("out");
     EXPECT_EQ(Download({}), 0);
     EXPECT_EQ(port.messages.last().text, Deciphered(stored::kNoSelectionMessage));
-    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕"));
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存0张"));
 }
 
 // A stop pressed at the moments when the pass sets its states: it is never overwritten.

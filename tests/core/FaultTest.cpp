@@ -120,7 +120,7 @@ PictureFetcher SavingFetch(std::function<void(int)> before) {
         const int call = ++*calls;
         before(call);
         response.body = Picture(call);
-        WriteWholeFile(request.strSavePath, response.body); // as FetchUrl saves a picture
+        response.bSaved = WriteWholeFile(request.strSavePath, response.body); // as FetchUrl saves a picture
         return true;
     };
 }
@@ -138,7 +138,8 @@ TEST_F(DownloadFaults, SaveFolderGoesAwayMidAlbum) {
     }));
     EXPECT_EQ(total, 4);
     EXPECT_EQ(state.DownloadState.load(), 0);
-    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕"));
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存2张，失败2张")); // not a plain success
+    EXPECT_EQ(state.Report->FailedPictures().size(), 2);
     const QDir moved(album + QStringLiteral(".moved"));
     EXPECT_EQ(moved.entryList(QDir::Files), QStringList({"p1.jpg", "p2.jpg"})); // nothing half-written beside them
     QFile first(moved.filePath("p1.jpg"));
@@ -169,6 +170,7 @@ TEST_F(DownloadFaults, FullDisk) {
     }
     EXPECT_LT(pictures.size(), 4); // some did not fit
     EXPECT_GE(pictures.size(), 1);
+    EXPECT_FALSE(QFile::exists(album.filePath(QStringLiteral("pic.wmz")))); // an incomplete album is fetched again next time
 }
 
 TEST(Faults, ServersThatMisbehave) {

@@ -221,7 +221,7 @@ TEST_F(ListFetch, StopRequestEndsAfterTheNextAlbum) {
         FetchAlbumList(state, stopping);
         EXPECT_EQ(state.Albums.size(), 5) << address;
         EXPECT_EQ(state.ListFetchState.load(), 0);
-        EXPECT_EQ(stopping.texts[ctl::StatusLine], QStringLiteral("获取相册列表完成，共5个"));
+        EXPECT_EQ(stopping.texts[ctl::StatusLine], QStringLiteral("获取相册列表已终止，共5个")); // a stop says so
     }
 }
 

@@ -10,18 +10,19 @@ _vantrel_cli() {
     case $prev in
         --save-path) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         -i|--input) COMPREPLY=($(compgen -f -- "$cur")); return ;;
-        --pick) COMPREPLY=(); return ;;
+        --pick|--wait) COMPREPLY=(); return ;;
+        --failed) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     local common="--help --version --portable"
     case $command in
         '') COMPREPLY=($(compgen -W "albums download settings $common" -- "$cur")) ;;
-        albums) COMPREPLY=($(compgen -W "--json -i --render --no-render --quiet $common" -- "$cur")) ;;
-        download) COMPREPLY=($(compgen -W "--pick --save-path -i --render --no-render --quiet $common" -- "$cur")) ;;
+        albums) COMPREPLY=($(compgen -W "--json -i --wait --render --no-render --quiet $common" -- "$cur")) ;;
+        download) COMPREPLY=($(compgen -W "--pick --save-path --failed -i --wait --render --no-render --quiet $common" -- "$cur")) ;;
         settings)
             local keys="min-kb= max-kb= threads= timeout= prefix= suffix= replace= replacement= folder-prefix=
                 folder-suffix= name-source= folder-source= flags= fix-format= fix-order= name-file=
                 thunder-list-only= open-folder= main-pictures-only= skip-downloaded= large-pictures=
-                description-pictures-only= render-pages="
+                description-pictures-only= render-pages= wait="
             compopt -o nospace 2>/dev/null
             COMPREPLY=($(compgen -W "$keys $common" -- "$cur")) ;;
     esac

@@ -4,6 +4,8 @@
 #include "http/CookieJar.h"
 #include "market/ChangeSource.h"
 #include "market/LaterListWalk.h"
+#include "market/PageAnswers.h"
+#include "commands/RunMessages.h"
 #include "sites/PastedAddresses.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
@@ -145,20 +147,36 @@ bool RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, 
     else
         tries = {read(false)};
     TryInTurn(context, tries, [&] { return state.Albums.size() > before; });
+    if (state.Albums.size() == before && !IsMarketplaceAddress(address))
+        state.Report->NotMarketplace(address);
     if (offers)
         state.ListPageKind = 2;
     return offers;
 }
 
-void ShowNoAlbumMessage(WindowPort& port) {
-    port.MessageBox(Deciphered(stored::kNoAlbumMessage), QString(), MessageButtons::Ok);
+// Why the list is empty, in the one message that fits best.
+void ShowNoAlbumMessage(VantrelState& state, WindowPort& port) {
+    const RunReport& report = *state.Report;
+    if (report.Block() != BlockKind::None || report.HadUnknownLayout())
+        return; // the block was asked about, the layout reported
+    QString text;
+    if (report.HadNetworkFailure())
+        text = NoNetworkMessage(report.NetworkFailureAddress());
+    else if (!report.NotMarketplaceAddresses().isEmpty())
+        text = NotMarketplaceMessage();
+    else if (!report.GoneItems().isEmpty())
+        text = GoneItemsMessage(report.GoneItems());
+    else
+        text = Deciphered(stored::kNoAlbumMessage);
+    port.MessageBox(text, QString(), MessageButtons::Ok);
 }
 
 // One address: the list's folder names, page kind and offer page stay in the window's state.
 void ReadOneAddress(VantrelState& state, WindowPort& port, const PageFetcher& fetch, const QString& address) {
     const bool offers = RunParser(state, port, fetch, address);
-    if (!offers && state.Albums.isEmpty())
-        ShowNoAlbumMessage(port);
+    (void)offers; // an empty 1688 list gets its message too
+    if (state.Albums.isEmpty())
+        ShowNoAlbumMessage(state, port);
 }
 
 // Several addresses: one list with the albums of each in turn, each album keeping what its own
@@ -202,7 +220,7 @@ void ReadSeveralAddresses(VantrelState& state, WindowPort& port, const PageFetch
     }
     state.ListPageKind = -1;
     if (state.Albums.isEmpty())
-        ShowNoAlbumMessage(port);
+        ShowNoAlbumMessage(state, port);
 }
 
 void RememberAddress(VantrelState& state, WindowPort& port) {
@@ -233,6 +251,7 @@ void FetchAlbumList(VantrelState& state, WindowPort& port, const PageFetcher& fe
         return;
     }
     EnterFetchingState(state, port);
+    state.Report->Start(PagePauseFor(state));
     const QStringList addresses = AddressesInText(address);
     if (addresses.isEmpty())
         port.MessageBox(Deciphered(stored::kNotWebAddressMessage), QString(), MessageButtons::Ok);
@@ -250,7 +269,13 @@ void FetchAlbumList(VantrelState& state, WindowPort& port, const PageFetcher& fe
     port.RefreshAlbumGrid();
     const int count = state.Albums.size();
     port.SetControlText(ctl::AlbumFrame, QStringLiteral("相册列表(共%1个)").arg(count));
-    port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表完成，共%1个").arg(count));
+    const QString counted = QString::number(count) + QStringLiteral("个");
+    if (state.Report->EndedByBlock())
+        port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表已中断(网站要求登录或安全验证)，共") + counted);
+    else if (state.ListFetchState == 2)
+        port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表已终止，共") + counted);
+    else
+        port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表完成，共") + counted);
     LeaveFetchingState(state, port);
     if (count >= 1)
         RememberAddress(state, port);

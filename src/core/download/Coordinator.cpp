@@ -37,13 +37,15 @@ ST_DOWNJOB OwnCopy(const ST_DOWNJOB& job) {
 }
 
 struct AlbumRun {
-    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, const VantrelState& state)
-        : job(OwnCopy(j)), params(p), fetch(f), tally(state.Tally), count(job.count()), stopFlag(state.WorkerStopFlag),
-          paced(p.threads == 1) {}
+    AlbumRun(const ST_DOWNJOB& j, const DownloadParams& p, const PictureFetcher& f, const VantrelState& state, const QString& name)
+        : job(OwnCopy(j)), params(p), fetch(f), tally(state.Tally), report(state.Report), albumName(Own(name)), count(job.count()),
+          stopFlag(state.WorkerStopFlag), paced(p.threads == 1) {}
     const ST_DOWNJOB job;
     const DownloadParams params;
     const PictureFetcher fetch;
     const std::shared_ptr<DownloadTally> tally; // held here: late workers may outlive the window's state
+    const std::shared_ptr<RunReport> report;
+    const QString albumName;
     const int count;
     // The window's stop flag. Read by a worker only while the coordinator still runs (closing is
     // false under the lock): after that the window's state may be gone.
@@ -56,6 +58,7 @@ struct AlbumRun {
     int next = 0;                      // the next picture to start: strictly in index order
     int assigned = -1;                 // paced: the picture given to the slot, or -1
     int finished = 0;
+    int failed = 0;                    // pictures that could not be fetched or written
     int liveSlots = 0;                 // slots whose thread could be made
     bool closing = false;              // the coordinator has left: slots end after their picture
 };
@@ -84,8 +87,12 @@ void SlotLoop(const std::shared_ptr<AlbumRun>& run, int picture) {
             // a failed picture counts as finished like a good one
         }
         run->tally->Picture(result.outcome, result.bytes);
+        const bool failed = result.outcome == DownloadTally::Outcome::Failed;
+        if (failed)
+            run->report->PictureFailed(run->job.addresses.value(picture).section(QStringLiteral("\r\n"), 0, 0), run->albumName);
         std::unique_lock<std::mutex> lock(run->lock);
         ++run->finished;
+        run->failed += failed ? 1 : 0;
         // The coordinator looks in on its own beat; it is woken for the album's end, and for each end
         // of a paced album, whose next picture it starts itself.
         if (run->paced || run->finished >= run->count)
@@ -108,14 +115,14 @@ void StartSlotLocked(const std::shared_ptr<AlbumRun>& run) {
 
 } // namespace
 
-void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
-                 const PictureFetcher& fetch) {
+int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
+                const PictureFetcher& fetch, const QString& albumName) {
     const int count = job.count();
     const int slotCount = std::min<int>(int(params.threads), count);
     if (slotCount <= 0)
-        return;
+        return 0;
     state.WorkersRunning = 1;
-    auto run = std::make_shared<AlbumRun>(job, params, fetch, state);
+    auto run = std::make_shared<AlbumRun>(job, params, fetch, state, albumName);
     {
         const std::lock_guard<std::mutex> lock(run->lock);
         for (int s = 0; s < slotCount; ++s)
@@ -154,12 +161,15 @@ void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelSta
         if (last)
             break;
     }
+    int failed;
     {
         const std::lock_guard<std::mutex> lock(run->lock);
         run->closing = true; // busy slots finish their picture on their own
         run->workGiven.notify_all();
+        failed = run->failed + (run->count - run->finished); // a picture a slot could not start for fails too
     }
     state.WorkersRunning = 0;
+    return failed;
 }
 
 namespace {

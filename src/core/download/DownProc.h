@@ -48,9 +48,10 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
 // Downloads every picture of the job with up to params.threads workers, started in index order;
 // returns when all have finished or the stop flag is seen (workers still running then finish on their
 // own and count into this album's counter only). Progress goes to control 1006, each picture's
-// outcome to the state's tally.
-void DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
-                 const PictureFetcher& fetch);
+// outcome to the state's tally, each failed picture's address to the state's report. Returns the
+// pictures that failed or did not finish (after a stop, those not finished).
+int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
+                const PictureFetcher& fetch, const QString& albumName = QString());
 
 struct PictureResult {
     DownloadTally::Outcome outcome = DownloadTally::Outcome::Failed;

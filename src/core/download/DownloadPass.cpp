@@ -6,6 +6,7 @@
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
 #include "session/WindowStates.h"
+#include "settings/ProgramIni.h"
 #include "text/StoredTexts.h"
 
 #include <thread>
@@ -30,7 +31,8 @@ void CollectAlbum(DownloadContext& context, int albumIndex) {
     });
 }
 
-bool DownloadAlbum(DownloadContext& context, const ST_DOWNJOB& job, const DownloadParams& params) {
+// Downloads the job's pictures; the number that failed, or -1 when the coordinator could not start.
+int DownloadAlbum(DownloadContext& context, const ST_DOWNJOB& job, const DownloadParams& params, const QString& albumName) {
     VantrelState& state = context.state;
     context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已开始下载图片"));
     // Cleared for this album, unless the stop was asked meanwhile (its state is stored before its flag).
@@ -38,12 +40,13 @@ bool DownloadAlbum(DownloadContext& context, const ST_DOWNJOB& job, const Downlo
     if (state.DownloadState == kDownloadStopRequested)
         state.WorkerStopFlag = 1;
     try {
-        std::thread coordinator([&] { DownPicFunc(job, params, state, context.port, context.fetch); });
+        int failed = 0;
+        std::thread coordinator([&] { failed = DownPicFunc(job, params, state, context.port, context.fetch, albumName); });
         coordinator.join();
-        return true;
+        return failed;
     } catch (const std::system_error&) {
         context.port.MessageBox(QStringLiteral("Create thread:DownPicFunc failed."), QString(), MessageButtons::Ok);
-        return false;
+        return -1;
     }
 }
 
@@ -55,12 +58,32 @@ QString AlbumBase(const ST_PERLISTRECORD& album, const QString& saveRoot, const 
     return saveRoot + album.strListFolder + album.strListSubFolder;
 }
 
+// The pass's end in the status line, and the albums with failures in the progress line.
+void ReportPassEnd(const VantrelState& state, WindowPort& port, bool stopped) {
+    const DownloadTallySnapshot tally = state.Tally->Snapshot();
+    const QString saved = QString::number(tally.saved);
+    QString status;
+    if (state.Report->EndedByBlock())
+        status = QStringLiteral("下载已中断(网站要求登录或安全验证)，已保存") + saved + QStringLiteral("张");
+    else if (stopped)
+        status = QStringLiteral("下载已终止，已保存") + saved + QStringLiteral("张");
+    else if (tally.failed > 0)
+        status = QStringLiteral("下载完毕，已保存") + saved + QStringLiteral("张，失败") + QString::number(tally.failed) + QStringLiteral("张");
+    else
+        status = QStringLiteral("下载完毕，已保存") + saved + QStringLiteral("张");
+    port.SetControlText(ctl::StatusLine, status);
+    const QStringList failedAlbums = state.Report->AlbumsWithFailures();
+    if (!failedAlbums.isEmpty())
+        port.SetControlText(ctl::ProgressLine, QStringLiteral("有图片下载失败的图集：") + failedAlbums.join(QStringLiteral("、")));
+}
+
 } // namespace
 
 int DownloadPass(DownloadContext& context) {
     VantrelState& state = context.state;
     WindowPort& port = context.port;
     const ExtensionSettings extension = ReadExtensionIni(state.ProgramDir);
+    state.Report->Start(PagePauseFor(state));
     QString listFolder, listSubFolder;
     {
         const std::lock_guard<std::mutex> lock(state.TextLock);
@@ -128,11 +151,14 @@ int DownloadPass(DownloadContext& context) {
             state.Tally->AlbumDone();
             continue;
         }
-        if (!DownloadAlbum(context, job, params))
+        const int failed = DownloadAlbum(context, job, params, state.Albums.at(picked[k]).strName);
+        if (failed < 0)
             continue;
         if (state.DownloadState != 3) {
             state.Tally->AlbumDone();
-            WriteHistory(job);
+            // Only a complete album goes into its history: one with a failure is fetched again next time.
+            if (failed == 0)
+                WriteHistory(job);
         }
         if (Flags(state) & SAVE_FIX_FORMAT)
             FixAlbumFormats(job);
@@ -141,7 +167,9 @@ int DownloadPass(DownloadContext& context) {
     }
     SaveCookieJar();
     const QString lastFolder = job.folder;
+    const bool stopped = state.DownloadState == kDownloadStopRequested;
     LeaveDownloadingState(state, port);
+    ReportPassEnd(state, port, stopped);
     if (total > 0 && (Flags(state) & SAVE_OPEN_FOLDER))
         port.OpenFolder(lastFolder);
     return total;

@@ -75,6 +75,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (line.startsWith("HTTP/")) {
         // A new response (after a redirect or an interim 100): its block replaces the one before.
         t->headerBlock.clear();
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        t->response.nStatus = parts.size() >= 2 ? parts[1].toInt() : 0;
     }
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
@@ -111,6 +113,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     if (!t->declaredChecked) {
         // A declared length outside the limits fails before any byte of the body is kept.
         t->declaredChecked = true;
+        if (!t->request.strSavePath.isEmpty() && (t->response.nStatus < 200 || t->response.nStatus > 299)) {
+            t->failed = true; // an error page is no file, whatever its size
+            t->response.bNotPicture = true;
+            return 0;
+        }
         t->applyMarks = !t->response.bGzip && t->request.strSavePath.isEmpty();
         const int64_t declared = DeclaredLength(t->headerBlock);
         if (declared >= 0 && (TooSmall(t->request, uint64_t(declared)) || TooLarge(t->request, uint64_t(declared)))) {
@@ -151,6 +158,25 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
         return 1;
     }
     return 0;
+}
+
+bool IsNetworkFailure(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return true;
+    default:
+        return false;
+    }
 }
 
 curl_slist* HeaderList(const QString& headers) {
@@ -212,6 +238,9 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.bOutsideLimits = false;
     response.bSaved = false;
     response.strFinalUrl.clear();
+    response.nStatus = 0;
+    response.bNetworkFailure = false;
+    response.bNotPicture = false;
 
     // The user's text as it stands, with only what cannot go on the wire escaped.
     const QByteArray url = WireAddress(request.strUrl.trimmed());
@@ -265,6 +294,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     bool ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.endMarkReached && !transfer.failed);
     if (transfer.failed)
         ok = false;
+    response.bNetworkFailure = IsNetworkFailure(code) || (transfer.failed && !response.bOutsideLimits && !response.bNotPicture);
     if (!transfer.headerBlock.isEmpty() && response.strHeaders.isEmpty())
         response.strHeaders = QString::fromLatin1(transfer.headerBlock);
     if (!ok)
@@ -274,8 +304,13 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
         response.bOutsideLimits = true;
         return false;
     }
-    if (!request.strSavePath.isEmpty()) // a file that cannot be written fails nothing
-        response.bSaved = WriteFileAtOnce(request.strSavePath, response.body);
+    if (!request.strSavePath.isEmpty()) {
+        if (!IsFileAnswer(response.nStatus, response.strHeaders, response.body)) {
+            response.bNotPicture = true;
+            return false;
+        }
+        response.bSaved = WriteFileAtOnce(request.strSavePath, response.body); // a file that cannot be written fails nothing
+    }
     return true;
 }
 
@@ -299,4 +334,22 @@ bool FetchUrl(ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int fetchOptio
         if (attempt >= request.byAttempts)
             return false;
     }
+}
+
+bool IsFileAnswer(int status, const QString& headers, const QByteArray& body) {
+    if (status < 200 || status > 299)
+        return false;
+    for (const QString& line : headers.split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(QStringLiteral("content-type:"), Qt::CaseInsensitive))
+            continue;
+        const QString type = line.mid(13).trimmed().toLower();
+        if (type.startsWith(QStringLiteral("text/")) || type.startsWith(QStringLiteral("application/json")))
+            return false;
+    }
+    for (const char byte : body) {
+        if (byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n')
+            continue;
+        return byte != '<' && byte != '{';
+    }
+    return true;
 }

@@ -57,7 +57,15 @@ struct ST_HTTPRESPONSE {
     bool bOutsideLimits = false; // the last attempt failed on nMinKB / nMaxKB
     bool bSaved = false;     // the body was written whole to strSavePath
     QString strFinalUrl;     // the address of the final response, after redirects
+    int nStatus = 0;         // the final response's status code; 0 when none came
+    bool bNetworkFailure = false; // no connection, no name, a time-out or a broken transfer
+    bool bNotPicture = false;     // a file was asked for, and the answer was an error or a text page
 };
+
+// Whether an answer can be saved as a picture (or a video): a success status (2xx after redirects)
+// and a body that is not a text page (a Content-Type of text/… or application/json, or a body whose
+// first non-blank byte is "<" or "{").
+bool IsFileAnswer(int status, const QString& headers, const QByteArray& body);
 
 // Up to byAttempts attempts with the pause after each failed one. True when an attempt succeeded and
 // its body passed the retry test (longer than nMinLength, no retry mark).

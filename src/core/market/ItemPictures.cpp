@@ -1,5 +1,6 @@
 #include "ChangeSource.h"
 #include "LaterLayouts.h"
+#include "PageAnswers.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -25,12 +26,19 @@ QString WithScheme(QString address) {
     return address;
 }
 
-void ReportLayout(ListContext& context, const QString& page) {
+void ReportLayout(ListContext& context, const QString& page, int albumIndex) {
+    // A check or a sign-in page that no redirect announced is no layout to report.
+    const BlockKind block = BlockInPage(page);
+    if (block != BlockKind::None) {
+        RecoverFromBlock(context, block, context.state.Albums.at(albumIndex).strAddress);
+        return;
+    }
     // The state and port outlive the try that may hold this.
     VantrelState* state = &context.state;
     WindowPort* port = &context.port;
     ReportOrHold(context, [state, port, page] {
         const ListContext where{*state, *port};
+        state->Report->UnknownLayout();
         WriteDiagnosticFile(where, QStringLiteral("log.err"), page);
         port->MessageBox(kLayoutMessage, QString(), MessageButtons::Ok);
     });
@@ -183,7 +191,7 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
         if (!rendered)
             DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
         if (!GetLaterItemPictures(context, page, PicturePrefix(context, page), sink))
-            ReportLayout(context, page);
+            ReportLayout(context, page, albumIndex);
         return;
     }
     if (!rendered)
@@ -242,7 +250,7 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
         // An offer page of today: its JSON data, or its rendered gallery.
         const QStringList pictures = later::OfferMainPictures(page);
         if (pictures.isEmpty()) {
-            ReportLayout(context, page);
+            ReportLayout(context, page, albumIndex);
             return;
         }
         if (Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)

@@ -1,9 +1,14 @@
 #include "ListContext.h"
 
+#include "PageAnswers.h"
+
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
 
 #include "text/WholeFile.h"
+
+#include <chrono>
+#include <thread>
 
 ST_HTTPREQUEST PageRequest() {
     ST_HTTPREQUEST request(QString(), QString(), 20000);
@@ -42,19 +47,91 @@ bool RenderAlways(const ListContext& context) {
            context.port.CanRenderPages();
 }
 
-bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
+namespace {
+
+bool StopAsked(const VantrelState& state) {
+    return state.DownloadState == kDownloadStopRequested || state.ListFetchState == 2;
+}
+
+// The pause before a page, cut into beats that look at the stop.
+void PauseBeforePage(ListContext& context) {
+    const double seconds = context.state.Report->NextPagePause();
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!StopAsked(context.state)) {
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero())
+            break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(50)));
+    }
+}
+
+bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
     page.clear();
     if (context.render) {
         response = ST_HTTPRESPONSE();
         VantrelState& state = context.state;
-        return context.port.RenderPage(request.strUrl, page, [&state] {
-            return state.DownloadState == kDownloadStopRequested || state.ListFetchState == 2;
-        });
+        return context.port.RenderPage(request.strUrl, page, [&state] { return StopAsked(state); });
     }
-    if (!context.fetch(request, response, 0))
+    if (!context.fetch(request, response, 0)) {
+        if (response.bNetworkFailure)
+            context.state.Report->NetworkFailure(request.strUrl);
         return false;
+    }
     DecodeBody(response, page, decodeOptions);
     return true;
+}
+
+} // namespace
+
+QString BlockMessage(BlockKind kind) {
+    if (kind == BlockKind::SignIn)
+        return QStringLiteral("网站要求登录后才能继续读取。是否打开登录窗口？登录后关闭该窗口，程序会从中断处继续。");
+    return QStringLiteral("网站要求通过安全验证(滑块验证)后才能继续读取。是否打开登录窗口完成验证？完成后关闭该窗口，程序会从中断处继续。");
+}
+
+bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where) {
+    VantrelState& state = context.state;
+    if (state.Report->Blocked(kind, where) && context.port.SignInAfterBlock(BlockMessage(kind), where))
+        return true;
+    // Declined (or asked before in this run): the run ends with what it found so far.
+    state.Report->EndByBlock();
+    if (state.ListFetchState == 1)
+        state.ListFetchState = 2;
+    if (state.DownloadState != 0) {
+        state.DownloadState = kDownloadStopRequested;
+        state.WorkerStopFlag = 1;
+    }
+    return false;
+}
+
+bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
+    for (bool tokenAsked = false;;) {
+        PauseBeforePage(context);
+        if (!FetchOnce(context, request, response, page, decodeOptions))
+            return false;
+        const AnswerReading reading = ReadAnswer(request.strUrl, response, page, false);
+        switch (reading.answer) {
+        case PageAnswer::Page:
+            return true;
+        case PageAnswer::TokenEmpty: // a data call's routine first answer: it set the token cookie
+            if (tokenAsked)
+                return true;
+            tokenAsked = true;
+            continue;
+        case PageAnswer::Gone:
+            context.state.Report->Gone(request.strUrl);
+            page.clear();
+            return false;
+        case PageAnswer::SignIn:
+        case PageAnswer::RobotCheck:
+            page.clear();
+            if (!RecoverFromBlock(context, reading.answer == PageAnswer::SignIn ? BlockKind::SignIn : BlockKind::RobotCheck,
+                                  reading.where))
+                return false;
+            continue; // signed in: the blocked page once more
+        }
+    }
 }
 
 bool AddAndShowAlbum(ListContext& context, const ST_PERLISTRECORD& album) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "http/URLSource2.h"
+#include "session/RunReport.h"
 
 #include <QString>
 
@@ -46,9 +47,20 @@ bool RenderAlways(const ListContext& context);
 ST_HTTPREQUEST PageRequest();
 
 // Fetches and decodes (DECODE_GUNZIP, or the options given) one page, or with render its rendered
-// document (the response then stays empty); false when the fetch failed.
+// document (the response then stays empty); false when the fetch failed. Before each page it pauses
+// as the run's report says. What the site answers in place of the page is read: a routine token
+// answer is fetched once more, an item that is gone and a network failure go to the report, and a
+// block asks the user to sign in (the page is then fetched again) or ends the run.
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page,
                int decodeOptions = DECODE_GUNZIP);
+
+// The question a block asks the user.
+QString BlockMessage(BlockKind kind);
+
+// The site blocked a page (where: the page it sent). The first block of a run asks the user to sign
+// in through the port; true when the page is to be fetched again. Otherwise the run ends with what it
+// found (a stop is asked, and the report says it ended by the block).
+bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where);
 
 // How the pages of the later layouts are decoded: UTF-8 when their bytes are, else the code page.
 constexpr int kLaterPageDecoding = DECODE_GUNZIP | DECODE_AUTOUTF8;

@@ -1,5 +1,6 @@
 #include "ChangeSource.h"
 #include "LaterListWalk.h"
+#include "PageAnswers.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -134,6 +135,7 @@ void WalkList(const QString& listTemplate, ListContext& context, FirstListPage& 
             case PieceResult::Stop:
                 return;
             case PieceResult::BadLink: {
+                context.state.Report->UnknownLayout();
                 QString whole;
                 DecodeBody(response, whole, DECODE_GUNZIP);
                 WriteDiagnosticFile(context, QStringLiteral("log.err"), whole.isEmpty() ? page : whole);
@@ -159,8 +161,14 @@ void WalkShopList(const QString& listTemplate, ListContext& context) {
     if (!first.fetched || first.nothingFound || context.state.Albums.size() > before || context.state.ListFetchState == 2)
         return;
     const QString address = context.listAddress.isEmpty() ? listTemplate : context.listAddress;
-    if (!WalkLaterList(context, address, first.text) && !first.cutText.isEmpty())
-        WriteDiagnosticFile(context, QStringLiteral("taobao.tmp"), first.cutText);
+    if (WalkLaterList(context, address, first.text) || first.cutText.isEmpty())
+        return;
+    const BlockKind block = BlockInPage(first.text);
+    if (block != BlockKind::None) { // a check in place of the list: no layout to report
+        RecoverFromBlock(context, block, address);
+        return;
+    }
+    WriteDiagnosticFile(context, QStringLiteral("taobao.tmp"), first.cutText); // quietly, as the older walk did
 }
 
 } // namespace

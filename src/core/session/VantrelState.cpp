@@ -1,5 +1,7 @@
 #include "VantrelState.h"
 
+#include "settings/ProgramIni.h"
+
 void SettingsStore::SetPath(const QString& path) {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_path = path;
@@ -53,6 +55,10 @@ bool SettingsStore::Change(const std::function<bool(ST_SOFTDATA&)>& change) {
             return false;
         changed = m_data;
     }
-    SaveSoftData(Path(), changed);
-    return true;
+    return SaveSoftData(Path(), changed);
+}
+
+double PagePauseFor(const VantrelState& state) {
+    const int pause = state.PagePauseOverride.load();
+    return pause >= 0 ? pause : ReadPagePause(state.ProgramDir);
 }

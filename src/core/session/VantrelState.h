@@ -4,6 +4,7 @@
 
 #include "DownloadJob.h"
 #include "DownloadTally.h"
+#include "RunReport.h"
 #include "albums/AlbumList.h"
 #include "settings/ExtensionIni.h"
 #include "settings/SoftData.h"
@@ -30,7 +31,8 @@ public:
     ST_SOFTDATA Copy() const;
     ST_DOWNSET DownSet(int site) const;
     ST_SAVESET SaveSet(int site) const;
-    // Changes the record under the lock, then saves it when the change returns true.
+    // Changes the record under the lock, then saves it when the change returns true. False when the
+    // change made none, or the file could not be saved.
     bool Change(const std::function<bool(ST_SOFTDATA&)>& change);
 
 private:
@@ -78,6 +80,11 @@ struct VantrelState {
     DownloadJobFolder JobFolder;
     // What the current or last pass has done; started afresh by each pass, never replaced.
     const std::shared_ptr<DownloadTally> Tally = std::make_shared<DownloadTally>();
+    // What went wrong in the current or last list fetch or pass (blocks, network, failed pictures);
+    // started afresh by each, never replaced.
+    const std::shared_ptr<RunReport> Report = std::make_shared<RunReport>();
+    // The pause between page fetches for this run only (vantrel-cli --wait); -1: the one set.
+    std::atomic<int> PagePauseOverride{-1};
 
     // Texts of the current list and pass. Written by one thread while the window's states keep the
     // others from reading them; the lock makes that visible to the tools too.
@@ -92,3 +99,7 @@ struct VantrelState {
 
     int CurrentSite() const { return SiteNumber.load(); }
 };
+
+// The pause between page fetches for a new run: the run's own (vantrel-cli --wait), else the one
+// set in the program's ini.
+double PagePauseFor(const VantrelState& state);

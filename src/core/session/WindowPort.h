@@ -59,6 +59,15 @@ public:
     // cookies) and gives the rendered document once the page has loaded and settled. Blocks the
     // calling engine thread; stopped() is asked while it waits and ends the wait. False when there
     // is no such engine, the page did not load or the wait was stopped.
+    // The site blocked a page (a sign-in or a robot check): asks the user whether to open the login
+    // browser on the page the site sent (address) and waits until that window is closed. True when
+    // the user went there (the blocked page is then fetched again); false when declined, or when the
+    // front end has no login browser (it then says where to go).
+    virtual bool SignInAfterBlock(const QString& message, const QString& address) {
+        (void)message, (void)address;
+        return false;
+    }
+
     virtual bool CanRenderPages() { return false; }
     virtual bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) {
         (void)address, (void)html, (void)stopped;

@@ -1,0 +1,33 @@
+#include "RunMessages.h"
+
+#include "session/RunReport.h"
+
+QString NoNetworkMessage(const QString& address) {
+    return QStringLiteral("无法连接到网站，请检查网络连接和代理设置后再试。\n") + address;
+}
+
+QString NotMarketplaceMessage() {
+    return QStringLiteral("这不是淘宝、天猫或1688的地址。本程序读取淘宝、天猫和1688的店铺、搜索、分类、宝贝和货源地址。");
+}
+
+QString GoneItemsMessage(const QStringList& addresses) {
+    return QStringLiteral("宝贝不存在或已下架：\n") + addresses.join(u'\n');
+}
+
+QString BlockedElsewhereMessage(bool signIn, const QString& address) {
+    return (signIn ? QStringLiteral("网站要求登录。") : QStringLiteral("网站要求通过安全验证(滑块验证)。")) +
+           QStringLiteral("请在 vantrel 的登录窗口中打开 ") + address +
+           (signIn ? QStringLiteral(" 登录后再试。") : QStringLiteral(" 完成验证后再试。"));
+}
+
+int ExitStatusOf(const RunReport& report, bool found, int failedPictures, bool stopped) {
+    if (report.Block() != BlockKind::None)
+        return kExitBlocked;
+    if (report.HadNetworkFailure())
+        return kExitNoNetwork;
+    if (stopped)
+        return kExitStopped;
+    if (failedPictures > 0)
+        return kExitPicturesFailed;
+    return found ? kExitDone : kExitNothing;
+}

@@ -1,0 +1,62 @@
+// What happened during one list fetch or one download pass, beyond its albums and pictures: the
+// site's blocks, network failures, items that are gone, pages no reader knew, pictures that failed.
+// The front ends read it at the end for their message and exit status. Any thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+
+enum class BlockKind { None, SignIn, RobotCheck };
+
+class RunReport {
+public:
+    // A new run: everything forgotten but the pause the user set.
+    void Start(double pagePauseSeconds);
+
+    void NetworkFailure(const QString& address);
+    void Gone(const QString& address);
+    void UnknownLayout();
+    void NotMarketplace(const QString& address);
+    // The site asked to sign in or to pass a check; where: the page it sent. Returns whether this is
+    // the first block of the run (the one the user is asked about).
+    bool Blocked(BlockKind kind, const QString& where);
+    // The user declined to sign in (or a front end cannot): the run ends with what it found.
+    void EndByBlock();
+    void PictureFailed(const QString& address, const QString& albumName);
+
+    // The pause before the next page fetch: none before the run's first page; else the user's pause
+    // spread by ±50 %, at least 3 s after a block and doubled with each further block. Seconds.
+    double NextPagePause();
+
+    BlockKind Block() const;
+    QString BlockAddress() const;
+    bool EndedByBlock() const;
+    bool HadNetworkFailure() const;
+    QString NetworkFailureAddress() const;
+    QStringList GoneItems() const;
+    bool HadUnknownLayout() const;
+    QStringList NotMarketplaceAddresses() const;
+    QStringList FailedPictures() const;
+    QStringList AlbumsWithFailures() const;
+
+    RunReport() = default;
+    RunReport& operator=(const RunReport& other);
+
+private:
+    mutable std::mutex m_lock;
+    double m_pause = 0;
+    int m_blocks = 0;
+    bool m_pageFetched = false;
+    BlockKind m_block = BlockKind::None;
+    QString m_blockAddress;
+    bool m_endedByBlock = false;
+    QString m_networkFailure;
+    bool m_network = false;
+    QStringList m_gone;
+    bool m_layout = false;
+    QStringList m_notMarketplace;
+    QStringList m_failedPictures;
+    QStringList m_failedAlbums;
+};

@@ -1,0 +1,12 @@
+// The program's own additions to its settings, in "vantrel.ini" beside soft.dat (soft.dat keeps its
+// layout): the pause between page fetches. Any thread.
+#pragma once
+
+#include <QString>
+
+constexpr int kMostPagePauseSeconds = 60;
+
+// The pause between page fetches in seconds (0 to 60), 0 when none is set.
+int ReadPagePause(const QString& programDir);
+// Stores it; false when the file cannot be written or the value is out of range.
+bool WritePagePause(const QString& programDir, int seconds);
