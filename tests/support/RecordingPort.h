@@ -39,6 +39,9 @@ public:
     void StartDownload() override;
     void StartupDone() override;
     void EndProgram(int exitCode) override;
+    bool SignInAfterBlock(const QString& message, const QString& address) override {
+        return signIn && signIn(message, address);
+    }
     bool CanRenderPages() override { return bool(render); }
     bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) override;
 
@@ -55,6 +58,8 @@ public:
     MessageAnswer nextAnswer = MessageAnswer::Ok;
     // A browser engine stand-in: the rendered document of an address (none when unset).
     std::function<bool(const QString& address, QString& html)> render;
+    // The user's answer to a block: open the login browser on the address and sign in (true).
+    std::function<bool(const QString& message, const QString& address)> signIn;
     QStringList renderedAddresses;
     // Called after each text is set, on the setting thread, without the lock: a test acts at that moment.
     std::function<void(int id, const QString& text)> onText;

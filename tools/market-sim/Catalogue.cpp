@@ -23,6 +23,8 @@ Shop ReadShop(const QJsonObject& o) {
     shop.gzip = o.value("gzip").toBool(shop.gzip);
     shop.charset = o.value("charset").toString(shop.charset);
     shop.era = o.value("era").toString();
+    shop.block = o.value("block").toString();
+    shop.blockPage = o.value("blockPage").toInt(shop.blockPage);
     for (const QJsonValue& v : o.value("items").toArray()) {
         const QJsonObject i = v.toObject();
         Item item;
@@ -43,6 +45,8 @@ Shop ReadShop(const QJsonObject& o) {
         item.slowMs = i.value("slowMs").toInt(item.slowMs);
         item.failOnce = i.value("failOnce").toBool(item.failOnce);
         item.era = i.value("era").toString();
+        item.answer = i.value("answer").toString();
+        item.html404Pictures = i.value("html404Pictures").toBool();
         shop.items.append(item);
     }
     return shop;

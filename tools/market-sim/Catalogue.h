@@ -54,6 +54,13 @@ struct Item {
     // variants, auctionImages); "script" (built by script: a plain fetch sees no picture); for
     // 1688 "2026" (the JSON data of today's offer pages, https pictures).
     QString era{};
+    // What the site answers in place of the item page, until the visitor signed in (the cookie the
+    // sign-in page sets): "signin" (a redirect to the sign-in page), "signin-page" (the sign-in page
+    // in place), "robot-data" (a data answer naming a check), "slider" (a redirect to the slider
+    // check), "token-empty" (the routine token answer once, then the page), "gone" (a redirect to the
+    // no-item page).
+    QString answer{};
+    bool html404Pictures = false; // the pictures answer 404 with an HTML page
 };
 
 struct Shop {
@@ -68,6 +75,10 @@ struct Shop {
     bool gzip = false;
     QString charset = QStringLiteral("GBK");
     QString era{}; // "script": the list page's items appear only once its script has run
+    // List page blockPage answers with "signin" or "robot" (a redirect to the slider check) until the
+    // visitor signed in; "refuse": every request to the shop's host is reset.
+    QString block{};
+    int blockPage = 2;
     QList<Item> items;
 
     int pageCount() const { return std::max<int>(1, (int(items.size()) + pageSize - 1) / pageSize); }

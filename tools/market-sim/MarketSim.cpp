@@ -238,8 +238,60 @@ QByteArray PictureBytes(const QString& format, int size, int seed) {
     return bytes;
 }
 
-Answer Route(const Catalogue& catalogue, const QString& host, const QString& path, const QString& query) {
+namespace {
+
+const QString kSliderPage = QStringLiteral(
+    "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>验证码拦截</title>"
+    "<script src=\"//g.alicdn.com/sd/nch5/index.js?t=1\"></script></head><body>"
+    "<div id=\"nocaptcha\"><span id=\"nc_1_n1z\" class=\"nc_iconfont btn_slide\"></span></div></body></html>");
+
+const QString kSignInPage = QStringLiteral(
+    "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>淘宝网 - 淘！我喜欢</title></head><body>"
+    "<div id=\"J_LoginBox\"><form action=\"/member/login.jhtml?redirectURL=%1\" method=\"post\" id=\"J_Form\">"
+    "<input name=\"TPL_username\"><input name=\"TPL_password\" type=\"password\"></form></div></body></html>");
+
+Answer SignInAnswer(const QString& html) {
+    Answer answer = Page(nullptr, html);
+    answer.contentType = "text/html; charset=UTF-8";
+    answer.body = html.toUtf8();
+    answer.headers = "Set-Cookie: " + kSignedInCookie + "; Domain=.taobao.com; Path=/\r\n";
+    return answer;
+}
+
+QString Escaped(const QString& address) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(address));
+}
+
+// What the site answers in place of a page it does not give the visitor.
+Answer BlockAnswer(const QString& kind, const QString& address) {
+    if (kind == u"signin")
+        return Redirect(QStringLiteral("http://login.taobao.com/member/login.jhtml?redirectURL=") + Escaped(address));
+    if (kind == u"signin-page")
+        return Page(nullptr, kSignInPage.arg(Escaped(address)));
+    if (kind == u"robot-data")
+        return Json(QStringLiteral("5({\"api\":\"mtop.taobao.pcdetail.data.get\",\"ret\":[\"FAIL_SYS_USER_VALIDATE\","
+                                   "\"RGV587_ERROR::SM::哎哟喂,被挤爆啦,请稍后重试\"],\"data\":{\"url\":\"http://item.taobao.com/"
+                                   "_____tmd_____/punish?x5secdata=xd1&x5step=2&action=captchascene&pureCaptcha=\"}})"));
+    if (kind == u"gone")
+        return Redirect(QStringLiteral("http://err.taobao.com/error1.html?noitem=1"));
+    // "slider" and "robot": to the check
+    return Redirect(QStringLiteral("http://item.taobao.com/_____tmd_____/punish?x5secdata=xd1&x5step=2&native=0&redirect=") + Escaped(address));
+}
+
+} // namespace
+
+Answer Route(const Catalogue& catalogue, const QString& host, const QString& path, const QString& query, bool signedIn) {
     const QString lowerHost = host.toLower();
+    const QString address = QStringLiteral("http://") + lowerHost + path + (query.isEmpty() ? QString() : u'?' + query);
+    if (lowerHost == QLatin1String("login.taobao.com"))
+        return SignInAnswer(kSignInPage.arg(Escaped(address))); // the sign-in: the cookie that lifts the blocks
+    if (path.startsWith(QLatin1String("/_____tmd_____/punish"))) {
+        if (query.contains(QLatin1String("pass=1")))
+            return SignInAnswer(kSliderPage); // the check passed: the same cookie as a sign-in
+        return Page(nullptr, kSliderPage);
+    }
+    if (lowerHost == QLatin1String("err.taobao.com"))
+        return Page(nullptr, QStringLiteral("<html><body>很抱歉，您查看的宝贝不存在，可能已下架或者被转移。</body></html>"));
     if (lowerHost == QLatin1String("www.taobao.com"))
         return Page(nullptr, HomePage());
     Answer later;
@@ -268,7 +320,11 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
         const QString kind = lowerHost.startsWith(QLatin1String("item")) ? QStringLiteral("taobao") : QStringLiteral("tmall");
         if (!FindItem(catalogue, kind, LastValue(query, QStringLiteral("id")), &shop, &item))
             return NotFound();
-        return Page(shop, ItemPage(*shop, *item));
+        if (item->answer == u"gone" || (!item->answer.isEmpty() && item->answer != u"token-empty" && !signedIn))
+            return BlockAnswer(item->answer, address);
+        Answer page = Page(shop, ItemPage(*shop, *item));
+        page.tokenOnce = item->answer == u"token-empty";
+        return page;
     }
     if (lowerHost == QLatin1String("detail.1688.com") && path.startsWith(QLatin1String("/offer/"))) {
         QString id = path.mid(7);
@@ -302,13 +358,20 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
         }
         if (!ParsePicturePath(path, &id, &n, &description) || !FindAnyItem(catalogue, id, &shop, &item))
             return NotFound();
-        if (n > (description ? item->descriptionPictures : item->pictures))
+        if (n > (description ? item->descriptionPictures : item->pictures) || item->html404Pictures)
             return NotFound();
         return Picture(*item, n, description);
     }
     shop = ShopByHost(catalogue, lowerHost);
     if (!shop)
         return NotFound();
+    if (shop->block == u"refuse") {
+        Answer refused;
+        refused.reset = true;
+        return refused;
+    }
+    if (!shop->block.isEmpty() && shop->block != u"refuse" && !signedIn && PageNumber(query) == shop->blockPage)
+        return BlockAnswer(shop->block, address);
     if (shop->kind == QLatin1String("1688")) {
         if (path.startsWith(QLatin1String("/page/offerlist")))
             return Page(shop, OfferListPage(*shop, PageNumber(query)));
@@ -399,11 +462,23 @@ bool MarketSim::Start(int port) {
             host = QString::fromLatin1(request.header("Host")).section(u':', 0, 0);
             url = QUrl(QStringLiteral("http://x") + QString::fromLatin1(request.target));
         }
-        const Answer answer = Route(m_catalogue, host, url.path(QUrl::FullyEncoded), url.query(QUrl::FullyEncoded));
+        const bool signedIn = request.header("Cookie").contains(kSignedInCookie);
+        const Answer answer = Route(m_catalogue, host, url.path(QUrl::FullyEncoded), url.query(QUrl::FullyEncoded), signedIn);
+        if (answer.reset)
+            return ScriptedServer::Script{ScriptedServer::Reset()};
         const bool gzip = answer.gzip && request.header("Accept-Encoding").contains("gzip");
         QByteArray headers = "Content-Type: " + answer.contentType + "\r\n";
         if (!answer.location.isEmpty())
             headers += "Location: " + answer.location + "\r\n";
+        headers += answer.headers;
+        if (answer.tokenOnce) {
+            const std::lock_guard<std::mutex> lock(m_failedLock);
+            if (!m_failedOnce.contains(url.toString())) {
+                m_failedOnce.insert(url.toString());
+                return ScriptedServer::Reply(200, "mtopjsonp1({\"ret\":[\"FAIL_SYS_TOKEN_EMPTY::令牌为空\"],\"data\":{}})",
+                                             "Content-Type: application/json\r\nSet-Cookie: _m_h5_tk=abc_1; Domain=.taobao.com; Path=/\r\n");
+            }
+        }
         if (gzip)
             headers += "Content-Encoding: gzip\r\n";
         if (answer.failOnce) {

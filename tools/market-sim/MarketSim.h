@@ -31,13 +31,20 @@ struct Answer {
     int slowMs = 0;         // pause between pieces of the body
     bool failOnce = false;  // the first request of this address is reset
     QByteArray location{};  // a redirect's target
+    QByteArray headers{};   // further header lines, CR LF each
+    bool tokenOnce = false; // the first request of this address gets the routine token answer
+    bool reset = false;     // the connection is reset
 };
 
 // Real picture bytes of the format ("jpg", "png", "gif"), padded behind the image's end to the size.
 QByteArray PictureBytes(const QString& format, int size, int seed);
 
-// The answer for one request: host, path and query as sent.
-Answer Route(const Catalogue& catalogue, const QString& host, const QString& path, const QString& query);
+// The answer for one request: host, path and query as sent, and whether the visitor signed in.
+Answer Route(const Catalogue& catalogue, const QString& host, const QString& path, const QString& query,
+             bool signedIn = false);
+
+// The cookie the sign-in page and the slider check set, that lifts the blocks.
+inline const QByteArray kSignedInCookie = "sim_signed_in=1";
 
 class MarketSim {
 public:
