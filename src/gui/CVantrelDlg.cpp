@@ -217,6 +217,9 @@ void CVantrelDlg::OnMenuCommand(int commandId) {
     case cmd::FileNameSettings:
         OnFileNameSettings();
         break;
+    case cmd::PagePause:
+        OnPagePause();
+        break;
     default:
         OnLoginCommand(commandId);
         break;

@@ -98,6 +98,7 @@ public:
     void StartDownload() override;
     void StartupDone() override;
     void EndProgram(int exitCode) override;
+    bool SignInAfterBlock(const QString& message, const QString& address) override;
     bool CanRenderPages() override { return true; }
     bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) override;
     class PageRenderer* Renderer() const { return m_renderer; }
@@ -136,6 +137,7 @@ private:
     void OnLoginCommand(int commandId);
     void OnFilter();
     void OnDownloadSettings();
+    void OnPagePause();
     void OnFileNameSettings();
     void LoadSettings();
     void ShowSplash();

@@ -1,5 +1,7 @@
 #include "DlgWebOpen.h"
 
+#include "PageRenderer.h"
+
 #include "DialogUnits.h"
 #include "WebCookies.h"
 #include "http/CookieJar.h"
@@ -31,6 +33,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent) : QDialog(pare
     m_open->setDefault(true);
     m_open->setGeometry(du.rect(438, 1, 32, 14));
     BridgeCookies(QWebEngineProfile::defaultProfile());
+    UseEnvironmentProxy(); // the proxy the program's fetches use
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(QStringLiteral("1025"));
     m_browser->setGeometry(du.rect(0, 17, 470, 364));

@@ -5,6 +5,9 @@
 #include "DlgDownSet.h"
 #include "DlgFind.h"
 #include "DlgWebOpen.h"
+#include "settings/ProgramIni.h"
+
+#include <QInputDialog>
 #include "http/CookieJar.h"
 #include "sites/SiteTable.h"
 #include "LinkLabel.h"
@@ -174,4 +177,13 @@ void CVantrelDlg::OnLoginCommand(int commandId) {
     CDlgWebOpen browser(page, this);
     browser.exec();
     SaveCookieJar();
+}
+
+void CVantrelDlg::OnPagePause() {
+    bool ok = false;
+    const int seconds = QInputDialog::getInt(this, QStringLiteral("页面间隔"),
+                                             QStringLiteral("读取两个页面之间暂停的秒数(0-60，每次随机增减一半)："),
+                                             ReadPagePause(m_state.ProgramDir), 0, kMostPagePauseSeconds, 1, &ok);
+    if (ok && !WritePagePause(m_state.ProgramDir, seconds))
+        MessageBox(QStringLiteral("无法保存设置文件 vantrel.ini"), QString(), MessageButtons::Ok);
 }

@@ -4,6 +4,8 @@
 #include "CComboBox2.h"
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
+#include "DlgWebOpen.h"
+#include "http/CookieJar.h"
 #include "VantrelDlgUi.h"
 #include "LinkLabel.h"
 #include "ProductTitle.h"
@@ -135,6 +137,24 @@ MessageAnswer CVantrelDlg::MessageBox(const QString& text, const QString& captio
         }
         QMessageBox::information(this, caption, text);
         return MessageAnswer::Ok;
+    });
+}
+
+bool CVantrelDlg::SignInAfterBlock(const QString& message, const QString& address) {
+    return CallOnUi<bool>([this, message, address] {
+        if (m_options.answerMessage) {
+            if (m_options.answerMessage(message) != MessageAnswer::Yes)
+                return false;
+        } else if (QMessageBox::question(this, kProductTitle, message, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+            return false;
+        }
+        // The page the site sent, in the login browser; the blocked page is fetched again once it closes.
+        delete m_loginBrowser;
+        m_loginBrowser = nullptr;
+        CDlgWebOpen browser(address, this);
+        browser.exec();
+        SaveCookieJar();
+        return true;
     });
 }
 

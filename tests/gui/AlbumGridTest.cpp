@@ -102,7 +102,7 @@ private slots:
         m_window->WaitForThreads();
         qunsetenv("http_proxy");
         QCOMPARE(m_messages, QStringList());
-        QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("下载完毕"));
+        QVERIFY(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载完毕，已保存")));
         QCOMPARE(m_window->ControlText(ctl::DownloadButton), QStringLiteral("下载"));
         QVERIFY(m_window->Control(ctl::GetAlbumsButton)->isEnabled());
         const QDir shop(out + QStringLiteral("Vantrel旗舰店/首页女装/"));

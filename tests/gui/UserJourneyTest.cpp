@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include "http/CookieJar.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -61,6 +63,17 @@ sim::Catalogue JourneyShop() {
     }
     sim::Catalogue catalogue;
     catalogue.shops.append(shop);
+    // A shop whose second list page asks the visitor to sign in.
+    sim::Shop guarded = shop;
+    guarded.host = QStringLiteral("guarded.taobao.com");
+    guarded.nick = QStringLiteral("守店");
+    guarded.pageSize = 2;
+    guarded.block = QStringLiteral("signin");
+    for (int i = 0; i < guarded.items.size(); ++i) {
+        guarded.items[i].id = QString::number(820001 + i);
+        guarded.items[i].name = QStringLiteral("守护") + QString::number(i + 1);
+    }
+    catalogue.shops.append(guarded);
     catalogue.searchEra = QStringLiteral("2018"); // the search pages carry their items as data
     catalogue.searchPageSize = 4;
     return catalogue;
@@ -141,7 +154,8 @@ class UserJourneyTest : public QObject {
         input::Click(m_window->Control(ctl::DownloadButton));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 120000);
         m_window->WaitForThreads();
-        QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("下载完毕"));
+        QVERIFY2(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载完毕，已保存")),
+                 qPrintable(m_window->ControlText(ctl::StatusLine)));
     }
 
     QString AlbumName(int index) { return m_window->State().Albums.at(index).strName; }
@@ -215,6 +229,29 @@ private slots:
         QCOMPARE(AlbumFolders(SavePath()), expected);
         QVERIFY(QDir(SavePath() + QStringLiteral("色/") + AlbumName(1)).exists());
         QCOMPARE(m_answerer->texts, QStringList());
+    }
+
+    void blockedListSignInAndGoOn() {
+        // The second list page asks to sign in: 是 opens the login browser on the sign-in page the site
+        // sent; the user signs in there (the page sets its cookie) and closes it; the walk goes on.
+        QString opened;
+        bool signedIn = false;
+        input::WhenModalShows<CDlgWebOpen>([&opened, &signedIn](CDlgWebOpen* browser) {
+            signedIn = QTest::qWaitFor([] { return AllCookieLines().join(u'\n').contains(QStringLiteral("sim_signed_in")); }, 60000);
+            opened = browser->Browser()->url().toString();
+            input::Key(browser, Qt::Key_Escape);
+        });
+        TypeInto(ctl::SavePathBox, SavePath());
+        TypeInto(ctl::AddressBox, QStringLiteral("http://guarded.taobao.com/"));
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 120000);
+        m_window->WaitForThreads();
+        QVERIFY2(opened.startsWith(QStringLiteral("http://login.taobao.com/member/login.jhtml?redirectURL=")), qPrintable(opened));
+        QVERIFY(signedIn);
+        QCOMPARE(m_answerer->texts.size(), 1); // the one question
+        QVERIFY(m_answerer->texts[0].contains(QStringLiteral("登录")));
+        QCOMPARE(Grid()->rowCount(), 1 + 6);
+        QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("获取相册列表完成，共6个"));
     }
 
     void selectAllAndDownload() {

@@ -61,5 +61,6 @@ constexpr int OpenFolderAfter = 32812;
 constexpr int Login56 = 32813;
 constexpr int DescriptionPicturesOnly = 32814;
 constexpr int RenderPages = 32820; // 辅助功能: read marketplace pages through the browser engine
+constexpr int PagePause = 32821;   // 辅助功能: the pause between page fetches
 constexpr int LoginHupu = 32815;
 } // namespace cmd
