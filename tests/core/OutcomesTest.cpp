@@ -261,3 +261,55 @@ TEST_F(Outcomes, PagePauseFromTheProgramIni) {
     EXPECT_EQ(PagePauseFor(state), 0);
     EXPECT_EQ(QFileInfo(dir.path("soft.dat")).size(), 19808); // soft.dat keeps its layout
 }
+
+TEST_F(Outcomes, AnAlbumWithFailuresIsFetchedAgainNextTime) {
+    state.Settings.Change([](ST_SOFTDATA& data) {
+        data.saveSets[11].wFlags |= SAVE_SKIP_DOWNLOADED;
+        return true;
+    });
+    Fetch(QStringLiteral("http://blocked.taobao.com/"));
+    ASSERT_GE(state.Albums.size(), 2);
+    // The first run: the album's second picture is reset on every try.
+    int resets = 0;
+    const PageFetcher resetting = [&](ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int options) {
+        if (request.strUrl.endsWith(QStringLiteral("/2.jpg"))) {
+            ++resets;
+            response = ST_HTTPRESPONSE();
+            response.bNetworkFailure = true;
+            return false;
+        }
+        return FetchUrl(request, response, options);
+    };
+    port.selected = {0};
+    state.DownloadState = 1;
+    EXPECT_EQ(RunDownloadPass(state, port, resetting), 2);
+    EXPECT_EQ(resets, 1);
+    const QString album = dir.path("out/拦截店/拦截店1/");
+    EXPECT_TRUE(QFile::exists(album + QStringLiteral("主图_1.jpg")));
+    EXPECT_FALSE(QFile::exists(album + QStringLiteral("主图_2.jpg")));
+    EXPECT_FALSE(QFile::exists(album + QStringLiteral("pic.wmz")));
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存1张，失败1张"));
+
+    // The next run fetches the album again, the missed picture too, and then records it.
+    EXPECT_EQ(Download({0}), 2);
+    EXPECT_TRUE(QFile::exists(album + QStringLiteral("主图_2.jpg")));
+    EXPECT_TRUE(QFile::exists(album + QStringLiteral("pic.wmz")));
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存2张"));
+    // And once recorded, a further run skips it.
+    EXPECT_EQ(Download({0}), 0);
+    EXPECT_EQ(state.Tally->Snapshot().historyAlbums, 1);
+}
+
+TEST_F(Outcomes, AlbumFolderThatCannotBeMadeIsSaid) {
+    Fetch(QStringLiteral("http://blocked.taobao.com/"));
+    ASSERT_GE(state.Albums.size(), 1);
+    QDir().mkpath(dir.path("out/拦截店"));
+    QFile blocker(dir.path("out/拦截店/拦截店1")); // a file where the album's folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    port.messages.clear();
+    EXPECT_EQ(Download({0}), 2);
+    ASSERT_EQ(port.messages.size(), 1);
+    EXPECT_EQ(port.messages[0].text, QStringLiteral("无法创建图集文件夹：") + dir.path("out/拦截店/拦截店1/"));
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存0张，失败2张"));
+}

@@ -8,6 +8,7 @@
 #include "text/StringCtrl.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -81,7 +82,9 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     folder = FitBytes(folder, kComponentBytes);
     if (!folder.isEmpty())
         job.folder += folder + u'/';
-    QDir().mkdir(job.folder); // one level: the base path exists; a failure shows when pictures are written
+    QDir().mkdir(job.folder); // one level: the base path exists
+    if (!QFileInfo(job.folder).isDir()) // its pictures will fail: say why, once for the album
+        context.port.MessageBox(QStringLiteral("无法创建图集文件夹：") + job.folder, QString(), MessageButtons::Ok);
     SetFileTimes(job.folder, NowSeconds());
     context.state.JobFolder.Set(job.folder);
     const QString history = ReadHistory(job.folder);

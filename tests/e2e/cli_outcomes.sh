@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# What vantrel-cli says and how it exits for each outcome of a run: blocked, gone, no network, not a
+# marketplace address, failed pictures (and the --failed list), usage errors, a settings file that
+# cannot be written, and Ctrl-C.
+set -euo pipefail
+cli=$1 sim=$2 catalogue=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+"$sim" "$catalogue" > sim.address 2> sim.log &
+sim_pid=$!
+trap 'kill $sim_pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s sim.address ] && break; sleep 0.05; done
+export http_proxy no_proxy=
+http_proxy=$(head -n 1 sim.address)
+fail() { echo "FAIL: $*"; exit 1; }
+
+# One run: its exit status, standard output and standard error.
+run() {
+  set +e
+  "$cli" "$@" > out.txt 2> err.txt
+  status=$?
+  set -e
+}
+
+# Every outcome: the status, and what the user is told.
+while IFS='|' read -r arguments expected_status expected_text; do
+  # shellcheck disable=SC2086
+  run $arguments
+  [ "$status" -eq "$expected_status" ] || fail "'$arguments': status $status, not $expected_status: $(cat err.txt)"
+  grep -qF -- "$expected_text" err.txt || fail "'$arguments': no '$expected_text' in: $(cat err.txt)"
+done <<'TABLE'
+albums http://blocked.taobao.com/ --no-render|3|请在 vantrel 的登录窗口中打开 http://login.taobao.com/member/login.jhtml?redirectURL=
+albums http://item.taobao.com/item.htm?id=62003 --no-render|1|宝贝不存在或已下架
+albums http://refused.taobao.com/ --no-render|5|无法连接到网站
+albums http://www.example.org/shop --no-render|1|这不是淘宝、天猫或1688的地址
+albums http://blocked.taobao.com/ --wait 61|2|--wait takes seconds from 0 to 60
+download http://bad.taobao.com/ --pick=|2|--pick needs rows
+download http://bad.taobao.com/ --pick 9 --no-render|2|rows as 1,3,5-7, from 1 to 3
+TABLE
+# Blocked: the albums found before the block are still listed.
+run albums http://blocked.taobao.com/ --no-render
+[ "$(wc -l < out.txt)" -eq 2 ] || fail "albums before the block: $(cat out.txt)"
+
+# Failed pictures: status 4, where it saved, the failed addresses listed and written for aria2c or wget.
+run download http://bad.taobao.com/ --pick 1,2 --save-path out --failed failed.txt --no-render
+[ "$status" -eq 4 ] || fail "failed pictures: status $status: $(cat err.txt)"
+grep -qF "保存到 $work/out" err.txt || fail "no save path said"
+grep -qE '^done: albums 2/2, pictures 5 found, 2 saved .* 3 failed' err.txt || fail "summary: $(grep done: err.txt)"
+[ "$(wc -l < failed.txt)" -eq 3 ] || fail "failed list: $(cat failed.txt)"
+grep -qx 'http://img.alicdn.com/imgextra/i1/62002/1.jpg' failed.txt || fail "failed list holds: $(cat failed.txt)"
+[ "$(grep -c '^failed: http://img.alicdn.com/' err.txt)" -eq 3 ] || fail "failed addresses on standard error"
+[ ! -e out/坏图店/坏图/主图_1.jpg ] || fail "a 404 page was saved as a picture"
+[ ! -e out/坏图店/坏图/pic.wmz ] || fail "an album with failures went into its history"
+[ -e out/坏图店/好图/pic.wmz ] || fail "a complete album has its history"
+grep -q '下载完毕，已保存2张，失败3张' err.txt || fail "end status: $(cat err.txt)"
+
+# A settings file that cannot be written: status 1, nothing claimed.
+mkdir -p unwritable && (cd unwritable && mkdir soft.dat.tmp soft.dat 2>/dev/null || true)
+set +e
+(cd unwritable && "$cli" settings threads=4 > ../settings.out 2> ../settings.err)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "unsaved settings: status $status: $(cat settings.err)"
+grep -q '^message: 无法保存设置文件' settings.err || fail "unsaved settings message: $(cat settings.err)"
+! grep -q 'threads=4' settings.out || fail "unsaved settings printed as set"
+
+# Ctrl-C: a stop as the button's, the summary, status 130.
+set +e
+"$cli" download http://slow.taobao.com/ --save-path slow --no-render > /dev/null 2> stop.err &
+pid=$!
+for _ in $(seq 100); do grep -q '正在下载' stop.err 2>/dev/null && break; sleep 0.1; done
+kill -INT $pid
+wait $pid
+status=$?
+set -e
+[ "$status" -eq 130 ] || fail "Ctrl-C: status $status: $(cat stop.err)"
+grep -q '^done: ' stop.err || fail "Ctrl-C: no summary: $(cat stop.err)"
+grep -q '下载已终止，已保存' stop.err || fail "Ctrl-C: the stop not said: $(cat stop.err)"
+echo "cli outcomes: all checks passed"
