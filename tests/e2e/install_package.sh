@@ -64,13 +64,13 @@ mkdir -p "$work/cwd" && cd "$work/cwd"
 [ -f soft.dat ] || fail "--portable: no soft.dat in the working directory"
 rm soft.dat
 "$work/root/usr/bin/vantrel-cli" --version | grep -q '^vantrel-cli ' || fail "--version"
-# --render finds the browser engine module where the package put it: a page that cannot be read is
-# "nothing found" (1), never a missing engine (2).
+# --render finds the browser engine module where the package put it: a site that cannot be reached
+# is said as such (5), never a missing engine (2).
 set +e
 PATH="$work/root/usr/bin:$PATH" vantrel-cli albums http://127.0.0.1:9/ --render --quiet > /dev/null 2> "$work/render.err"
 status=$?
 set -e
-[ "$status" -eq 1 ] || fail "installed --render: status $status: $(cat "$work/render.err")"
+[ "$status" -eq 5 ] || fail "installed --render: status $status: $(cat "$work/render.err")"
 
 # The window program, started as its menu entry starts it, finds the per-user settings.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
