@@ -78,7 +78,10 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
     const int pictures = RunDownloadPass(state, port);
     port.FinishLine();
     const DownloadTallySnapshot tally = state.Tally->Snapshot();
-    port.Say(SummaryLine(tally, pictures));
+    const QString ending = state.Report->EndedByBlock() ? QStringLiteral("blocked")
+                           : StopSignalled()              ? QStringLiteral("stopped")
+                                                          : QStringLiteral("done");
+    port.Say(SummaryLine(tally, pictures, ending));
     const QStringList failed = state.Report->FailedPictures();
     if (!ListFailedPictures(failed, line.failedFile, port))
         port.MessageBox(QStringLiteral("无法写入 ") + line.failedFile, QString(), MessageButtons::Ok);

@@ -33,12 +33,12 @@ QString MeterLine(const DownloadTallySnapshot& t) {
            QStringLiteral("  ") + ByteSize(speed) + QStringLiteral("/s  ") + Duration(t.seconds);
 }
 
-QString SummaryLine(const DownloadTallySnapshot& t, int picturesFound) {
+QString SummaryLine(const DownloadTallySnapshot& t, int picturesFound, const QString& ending) {
     QString skipped = QStringLiteral("skipped ") + Count(t.historyAlbums) +
                       (t.historyAlbums == 1 ? QStringLiteral(" album") : QStringLiteral(" albums")) +
                       QStringLiteral(" downloaded before and ") + Count(t.sizeSkipped) +
                       QStringLiteral(" outside the size limits");
-    return QStringLiteral("done: albums ") + Count(t.albumsDone) + u'/' + Count(t.albumsPicked) +
+    return ending + QStringLiteral(": albums ") + Count(t.albumsDone) + u'/' + Count(t.albumsPicked) +
            QStringLiteral(", pictures ") + Count(picturesFound) + QStringLiteral(" found, ") + Count(t.saved) +
            QStringLiteral(" saved (") + QString::number(t.bytes) + QStringLiteral(" bytes, ") +
            ByteSize(double(t.bytes)) + QStringLiteral("), ") + skipped + QStringLiteral(", ") + Count(t.failed) +

@@ -10,7 +10,8 @@ QString MeterLine(const DownloadTallySnapshot& tally);
 
 // "done: albums 3/3, pictures 43 found, 40 saved (5452595 bytes, 5.2 MiB), skipped 1 downloaded
 // before and 2 outside the size limits, 1 failed, 1.8 s"
-QString SummaryLine(const DownloadTallySnapshot& tally, int picturesFound);
+// The run's end: "done", "stopped" (the user's stop) or "blocked" (the site's), then the counts.
+QString SummaryLine(const DownloadTallySnapshot& tally, int picturesFound, const QString& ending = QStringLiteral("done"));
 
 // 1536 -> "1.5 KiB"
 QString ByteSize(double bytes);

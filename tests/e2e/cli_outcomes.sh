@@ -73,6 +73,6 @@ wait $pid
 status=$?
 set -e
 [ "$status" -eq 130 ] || fail "Ctrl-C: status $status: $(cat stop.err)"
-grep -q '^done: ' stop.err || fail "Ctrl-C: no summary: $(cat stop.err)"
+grep -q '^stopped: albums ' stop.err || fail "Ctrl-C: no summary of a stop: $(cat stop.err)"
 grep -q '下载已终止，已保存' stop.err || fail "Ctrl-C: the stop not said: $(cat stop.err)"
 echo "cli outcomes: all checks passed"
