@@ -90,8 +90,8 @@ int RunAlbumsCommand(const QString& programDir, const QString& address, const Co
         if (json)
             out << AlbumJson(row, album) << '\n';
         else
-            out << QString::asprintf("%04d", row) << '\t' << album.strName << '\t' << album.strAddress << '\t'
-                << album.strCoverAddress << '\t' << album.nSales << '\n';
+            out << QString::asprintf("%04d", row) << '\t' << OneLine(album.strName) << '\t' << OneLine(album.strAddress)
+                << '\t' << OneLine(album.strCoverAddress) << '\t' << album.nSales << '\n';
     }
     out.flush();
     g_stoppable = nullptr;

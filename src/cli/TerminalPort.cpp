@@ -53,8 +53,17 @@ void TerminalPort::SetControlText(int id, const QString& text) {
         PrintLineLocked(text);
 }
 
+QString OneLine(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))
+            c = u' ';
+    }
+    return text;
+}
+
 void TerminalPort::PrintLineLocked(const QString& text) {
-    Put((m_lineOpen ? QLatin1String(kRedrawLine) : QLatin1String()) + text + u'\n');
+    Put((m_lineOpen ? QLatin1String(kRedrawLine) : QLatin1String()) + OneLine(text) + u'\n');
     m_lineOpen = false;
     if (m_verbosity == Verbosity::LiveLine)
         DrawLiveLineLocked(); // back below the new line
@@ -69,7 +78,7 @@ void TerminalPort::DrawLiveLineLocked() {
     }
     if (line.isEmpty() && !m_lineOpen)
         return;
-    Put(QLatin1String(kRedrawLine) + line); // one line, rewritten in place
+    Put(QLatin1String(kRedrawLine) + OneLine(line)); // one line, rewritten in place
     m_lineOpen = !line.isEmpty();
 }
 

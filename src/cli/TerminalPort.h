@@ -17,6 +17,10 @@
 
 enum class Verbosity { Quiet, Lines, LiveLine };
 
+// The text as one line of a terminal: tabs, line ends, escapes and the other control characters become
+// blanks, so that no field makes a row or a line of its own or reaches the terminal as a command.
+QString OneLine(QString text);
+
 // LiveLine when standard error is a terminal, else Lines; Quiet when asked.
 Verbosity VerbosityFor(bool quiet);
 

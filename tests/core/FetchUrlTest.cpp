@@ -59,8 +59,9 @@ TEST(FetchUrl, SizeLimits) {
         ST_HTTPRESPONSE response;
         EXPECT_EQ(FetchUrl(request, response, 0x03), c.ok) << c.what;
         if (c.bodyKept >= 0) {
-            EXPECT_EQ(response.body.size(), c.bodyKept) << c.what;
+            EXPECT_EQ(response.nBodyBytes, c.bodyKept) << c.what; // counted as they came, not held
         }
+        EXPECT_LE(response.body.size(), 1024) << c.what; // a file's bytes go to the file
         EXPECT_EQ(QFile::exists(request.strSavePath), c.ok) << c.what;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.ok ? 1 : 0) << c.what; // no temporary left
     }
@@ -183,12 +184,17 @@ TEST(FetchUrl, StallsAndTimeouts) {
     S server;
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n";
     server.on("/stall", {S::Send(head + QByteArray(10, 'a')), S::Sleep(8000), S::Send(QByteArray(50, 'b'))});
-    S::Script steady = {S::Send(head)};
+    // Pieces in time: 2 KiB every half second is fast enough; 10 bytes is a trickle.
+    S::Script steady = {S::Send("HTTP/1.1 200 OK\r\nContent-Length: 12288\r\n\r\n")};
+    S::Script trickle = {S::Send(head)};
     for (int i = 0; i < 6; ++i) {
         steady.push_back(S::Sleep(500));
-        steady.push_back(S::Send(QByteArray(10, char('0' + i))));
+        steady.push_back(S::Send(QByteArray(2048, char('0' + i))));
+        trickle.push_back(S::Sleep(500));
+        trickle.push_back(S::Send(QByteArray(10, char('0' + i))));
     }
     server.on("/steady", steady);
+    server.on("/trickle", trickle);
     server.on("/late", {S::Sleep(8000), S::Send(S::Response(200, "late"))});
 
     ST_HTTPRESPONSE response;
@@ -203,7 +209,14 @@ TEST(FetchUrl, StallsAndTimeouts) {
     ST_HTTPREQUEST slow = Request(server.url("/steady"));
     slow.dwReadTimeout = 1500; // each piece is in time, the whole body takes 3 s
     ASSERT_TRUE(FetchUrl(slow, response, 0));
-    EXPECT_EQ(response.body.size(), 60);
+    EXPECT_EQ(response.body.size(), 12288);
+
+    // Each piece in time too, but slower than 1 KiB/s for the whole read time-out: a network failure.
+    ST_HTTPREQUEST trickling = Request(server.url("/trickle"));
+    trickling.dwReadTimeout = 1500;
+    trickling.byRetryDelay = 0;
+    EXPECT_FALSE(FetchUrl(trickling, response, 0));
+    EXPECT_TRUE(response.bNetworkFailure);
 
     ST_HTTPREQUEST late = Request(server.url("/late"));
     late.dwTimeout = 1000;

@@ -1,5 +1,6 @@
 #include "TestDir.h"
 #include "text/FileNames.h"
+#include "text/PartFile.h"
 #include "text/WholeFile.h"
 
 #include <QDir>
@@ -57,16 +58,35 @@ TEST(TimeName, FourteenDigits) {
     EXPECT_EQ(TimeName(QDateTime()), "");
 }
 
-// Pictures are written whole or not at all, and leave nothing of their own beside them.
-TEST(WholeFile, WriteFileAtOnce) {
+// Pictures are written whole or not at all, under short temporary names, and leave nothing of their
+// own beside them; a kill's leftovers are removed by the next download into the folder.
+TEST(PartFile, WholeOrNothing) {
     TestDir dir;
     const QString picture = dir.path("a.jpg");
-    ASSERT_TRUE(WriteFileAtOnce(picture, QByteArray(70000, 'p')));
-    ASSERT_TRUE(WriteFileAtOnce(picture, "second")); // over an existing one
+    const auto write = [&](const QString& target, const QByteArray& bytes, bool commit) {
+        PartFile part;
+        if (!part.Open(target) || !part.Write(bytes.constData(), bytes.size()))
+            return false;
+        return !commit || part.Commit();
+    };
+    ASSERT_TRUE(write(picture, QByteArray(70000, 'p'), true));
+    ASSERT_TRUE(write(picture, "second", true)); // over an existing one
+    ASSERT_TRUE(write(picture, "dropped", false)); // not committed: the part goes, the picture stays
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("second"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.jpg"}));
-    EXPECT_FALSE(WriteFileAtOnce(dir.path("missing/b.jpg"), "x")); // no folder: fails, makes nothing
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.jpg"}));
+    EXPECT_FALSE(write(dir.path("missing/b.jpg"), "x", true)); // no folder: fails, makes nothing
     EXPECT_FALSE(QDir(dir.path("missing")).exists());
+
+    // A name of 255 bytes still gets its temporary file: the temporary name is short and fixed.
+    const QString longName = dir.path(QString(251, u'n') + QStringLiteral(".jpg"));
+    EXPECT_TRUE(write(longName, "long", true));
+    EXPECT_TRUE(QFile::exists(longName));
+
+    dir.write(".vantrel-0123456789ab.part", "left by a kill");
+    dir.write(".vantrel-notours.part", "kept");
+    RemoveStalePartFiles(dir.path());
+    EXPECT_FALSE(QFile::exists(dir.path(".vantrel-0123456789ab.part")));
+    EXPECT_TRUE(QFile::exists(dir.path(".vantrel-notours.part")));
 }

@@ -11,6 +11,7 @@
 #include "TestWindow.h"
 #include "WebEngineTestMain.h"
 #include "WindowInput.h"
+#include "market/ListContext.h"
 #include "session/ControlIds.h"
 #include "settings/SoftData.h"
 #include "text/StringCtrl.h"
@@ -267,7 +268,7 @@ private slots:
         expected.sort();
         QCOMPARE(AlbumFolders(SavePath()), expected);
         QCOMPARE(m_answerer->texts,
-                 QStringList({QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改")}));
+                 QStringList({QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote}));
         Screenshot(QStringLiteral("journey-select-all"));
     }
 

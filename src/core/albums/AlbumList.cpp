@@ -5,11 +5,7 @@
 #include <algorithm>
 
 int AlbumList::FindAlbumNameLocked(const QString& name) const {
-    for (const ST_PERLISTRECORD& record : m_records) {
-        if (record.strName == name)
-            return 0;
-    }
-    return -1;
+    return m_names.contains(name) ? 0 : -1;
 }
 
 int AlbumList::FindAlbumName(const QString& name) const {
@@ -25,10 +21,14 @@ int AlbumList::AddAlbum(const ST_PERLISTRECORD& album) {
     ST_PERLISTRECORD record = album;
     record.nThumbIndex = -1;
     record.nPosition = int(m_records.size());
+    // The first free " (k)": numbers below the one this name last took are all taken (names only
+    // come and go all at once), so the search starts there, not at 1 each time.
     QString candidate = name;
-    for (unsigned counter = 1; FindAlbumNameLocked(candidate) == 0; ++counter)
-        candidate = name + QStringLiteral(" (") + QString::number(counter) + u')';
+    unsigned& counter = m_nextCounter[name];
+    while (FindAlbumNameLocked(candidate) == 0)
+        candidate = name + QStringLiteral(" (") + QString::number(++counter) + u')';
     record.strName = candidate;
+    m_names.insert(candidate);
     m_records.push_back(std::move(record));
     return int(m_records.size());
 }
@@ -37,6 +37,8 @@ void AlbumList::EmptyAlbums() {
     const std::lock_guard<std::mutex> lock(m_lock);
     ++m_generation;
     m_records.clear();
+    m_names.clear();
+    m_nextCounter.clear();
 }
 
 template <typename Less> void AlbumList::SortLocked(Less less) {
@@ -78,7 +80,13 @@ bool AlbumList::update(int index, const std::function<void(ST_PERLISTRECORD&)>& 
     const std::lock_guard<std::mutex> lock(m_lock);
     if (index < 0 || index >= int(m_records.size()))
         return false;
+    const QString before = m_records[index].strName;
     change(m_records[index]);
+    if (m_records[index].strName != before) { // a name the grid shortened
+        m_names.remove(before);
+        m_names.insert(m_records[index].strName);
+        m_nextCounter.clear(); // a number may have come free
+    }
     return true;
 }
 

@@ -2,7 +2,9 @@
 // window reads them, so every access goes through the list's lock and hands out copies.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -69,6 +71,8 @@ private:
 
     mutable std::mutex m_lock;
     std::vector<ST_PERLISTRECORD> m_records;
+    QSet<QString> m_names;                  // every record's name
+    QHash<QString, unsigned> m_nextCounter; // per cleaned name: the last " (k)" it took
     int m_pickedCount = 0;
     uint64_t m_generation = 0;
 };

@@ -87,6 +87,7 @@ ListAddress RewriteListAddress(const QString& address) {
 
 QString TidyFolderName(QString name) {
     CleanFileName(name, 0, false);
+    name = FitBytes(name, kComponentBytes); // a long shop name or breadcrumb is still one folder
     name.replace(u'\\', u'/');
     if (!name.isEmpty() && !name.endsWith(u'/'))
         name += u'/';
@@ -162,6 +163,8 @@ void ShowNoAlbumMessage(VantrelState& state, WindowPort& port) {
     QString text;
     if (report.HadNetworkFailure())
         text = NoNetworkMessage(report.NetworkFailureAddress());
+    else if (!report.TooLargePageAddress().isEmpty())
+        text = TooLargePageMessage(report.TooLargePageAddress());
     else if (!report.NotMarketplaceAddresses().isEmpty())
         text = NotMarketplaceMessage();
     else if (!report.GoneItems().isEmpty())

@@ -10,6 +10,10 @@ QString NotMarketplaceMessage() {
     return QStringLiteral("这不是淘宝、天猫或1688的地址。本程序读取淘宝、天猫和1688的店铺、搜索、分类、宝贝和货源地址。");
 }
 
+QString TooLargePageMessage(const QString& address) {
+    return QStringLiteral("页面过大(超过64MB)，已放弃读取：\n") + address;
+}
+
 QString GoneItemsMessage(const QStringList& addresses) {
     return QStringLiteral("宝贝不存在或已下架：\n") + addresses.join(u'\n');
 }

@@ -9,6 +9,7 @@ class RunReport;
 
 QString NoNetworkMessage(const QString& address);
 QString NotMarketplaceMessage();
+QString TooLargePageMessage(const QString& address);
 QString GoneItemsMessage(const QStringList& addresses);
 // For a front end without a login browser: what the site asks and where to do it.
 QString BlockedElsewhereMessage(bool signIn, const QString& address);

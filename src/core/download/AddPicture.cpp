@@ -5,6 +5,7 @@
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
 #include "text/FileNames.h"
+#include "text/PartFile.h"
 #include "text/StringCtrl.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     QDir().mkdir(job.folder); // one level: the base path exists
     if (!QFileInfo(job.folder).isDir()) // its pictures will fail: say why, once for the album
         context.port.MessageBox(QStringLiteral("无法创建图集文件夹：") + job.folder, QString(), MessageButtons::Ok);
+    RemoveStalePartFiles(job.folder); // what a killed run left half-written
     SetFileTimes(job.folder, NowSeconds());
     context.state.JobFolder.Set(job.folder);
     const QString history = ReadHistory(job.folder);

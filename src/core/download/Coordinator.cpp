@@ -146,7 +146,12 @@ int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelStat
         if (state.WorkerStopFlag)
             break;
         if (run->paced && finished < count) {
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            // The pause between pictures, in beats that look at the stop: none starts after it.
+            const auto pauseEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!state.WorkerStopFlag && std::chrono::steady_clock::now() < pauseEnd)
+                std::this_thread::sleep_for(kProgressBeat);
+            if (state.WorkerStopFlag)
+                break;
             const std::lock_guard<std::mutex> lock(run->lock);
             if (run->next < count) {
                 run->assigned = run->next++;
@@ -174,9 +179,14 @@ int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelStat
 
 namespace {
 
+// The bytes of the answer: counted as they came (a saved file keeps only its head in memory).
+qint64 BodyBytes(const ST_HTTPRESPONSE& response) {
+    return std::max<qint64>(response.nBodyBytes, response.body.size());
+}
+
 PictureResult ResultOf(const ST_HTTPREQUEST& request, const ST_HTTPRESPONSE& response, bool fetched) {
     if (fetched && (response.bSaved || request.strSavePath.isEmpty()))
-        return {DownloadTally::Outcome::Saved, response.body.size()};
+        return {DownloadTally::Outcome::Saved, BodyBytes(response)};
     if (!fetched && response.bOutsideLimits)
         return {DownloadTally::Outcome::OutsideLimits, 0};
     return {DownloadTally::Outcome::Failed, 0};
@@ -204,7 +214,7 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
     bool fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
     if (alternative.isEmpty())
         return ResultOf(request, response, fetched);
-    if (response.body.isEmpty() || (alternative.indexOf(kPictureHostMarker) >= 1 && response.body.size() < 600)) {
+    if (BodyBytes(response) == 0 || (alternative.indexOf(kPictureHostMarker) >= 1 && BodyBytes(response) < 600)) {
         request.strUrl = alternative;
         fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
     }

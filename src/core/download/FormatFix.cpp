@@ -1,4 +1,5 @@
 #include "DownProc.h"
+#include "text/WholeFile.h"
 
 #include "FileTimes.h"
 #include "text/FileNames.h"
@@ -72,11 +73,8 @@ void FixAlbumOrder(const ST_DOWNJOB& job) {
 
 void WriteAlbumListFile(const ST_DOWNJOB& job, const QString& albumName) {
     const QString extension = QStringLiteral(".lst");
-    QFile file(job.folder + FitBytes(albumName, kComponentBytes - int(extension.size())) + extension);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     QByteArray bytes;
     for (const QString& address : job.addresses)
         bytes += UnicodeToGbk(address) + "\r\n";
-    file.write(bytes);
+    WriteNewFile(job.folder + FitBytes(albumName, kComponentBytes - int(extension.size())) + extension, bytes);
 }

@@ -26,12 +26,14 @@ void WriteHistory(const ST_DOWNJOB& job) {
 
 void AppendNameLine(const QString& folder, const QString& albumName, const QString& nameText, int picturesInJob) {
     const QString extension = QStringLiteral(".txt");
-    QFile file(folder + FitBytes(albumName, kComponentBytes - int(extension.size())) + extension);
+    const QString path = folder + FitBytes(albumName, kComponentBytes - int(extension.size())) + extension;
     const bool first = picturesInJob < 2;
-    if (!file.open(first ? (QIODevice::WriteOnly | QIODevice::Truncate) : (QIODevice::WriteOnly | QIODevice::Append)))
-        return;
     QByteArray bytes = first ? QByteArray("\xFF\xFE") : QByteArray();
     const QString line = nameText + QStringLiteral("\r\n");
     bytes.append(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
-    file.write(bytes);
+    // The first line makes the file anew (a link there is replaced); the others go into that file.
+    if (first)
+        WriteNewFile(path, bytes);
+    else
+        AppendToFile(path, bytes);
 }

@@ -91,7 +91,7 @@ bool SaveCookieJar() {
     QByteArray contents("# Netscape HTTP Cookie File\n");
     for (const QString& line : lines)
         contents += line.toUtf8() + '\n';
-    if (!WriteWholeFile(g_path, contents))
+    if (!WriteWholeFile(g_path, contents, 0600)) // the login: for this user alone
         return false;
     g_saved = lines;
     return true;

@@ -3,7 +3,9 @@
 
 #include <zlib.h>
 
-bool GunzipBody(QByteArray& out, const char* data, qsizetype length) {
+bool GunzipBody(QByteArray& out, const char* data, qsizetype length, qint64 limit, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
     z_stream stream{};
     constexpr int kOutputSize = 8192;
     unsigned char buffer[kOutputSize];
@@ -21,6 +23,12 @@ bool GunzipBody(QByteArray& out, const char* data, qsizetype length) {
         const qsizetype produced = qsizetype(stream.total_out) - (out.size() - startLength);
         if (produced > 0)
             out.append(reinterpret_cast<const char*>(buffer), produced);
+        if (out.size() - startLength > limit) { // a bomb: a small body that inflates without end
+            out.truncate(startLength + qsizetype(limit));
+            if (tooLarge)
+                *tooLarge = true;
+            break;
+        }
         if (status == Z_STREAM_END) {
             ended = true;
             break;
@@ -53,12 +61,18 @@ void ApplyMarks(QByteArray& copy, const QByteArray& start, const QByteArray& end
 
 } // namespace
 
-void DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions) {
+bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions) {
     QByteArray copy;
-    if ((decodeOptions & DECODE_GUNZIP) && response.bGzip)
-        GunzipBody(copy, response.body.constData(), response.body.size());
-    else
+    if ((decodeOptions & DECODE_GUNZIP) && response.bGzip) {
+        bool tooLarge = false;
+        GunzipBody(copy, response.body.constData(), response.body.size(), kMostPageBytes, &tooLarge);
+        if (tooLarge) {
+            text.clear();
+            return false;
+        }
+    } else {
         copy = response.body;
+    }
     if (response.bGzip)
         ApplyMarks(copy, response.strStartMark, response.strEndMark);
 
@@ -82,4 +96,5 @@ void DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOption
         text = Ansi(copy);
     }
     DecodeHtmlEntities(text);
+    return true;
 }

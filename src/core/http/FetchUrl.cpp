@@ -1,6 +1,7 @@
 #include "CurlShare.h"
 #include "StallTimer.h"
 #include "URLSource2.h"
+#include "text/PartFile.h"
 #include "text/WholeFile.h"
 
 #include <QDir>
@@ -29,8 +30,11 @@ struct Transfer {
     ST_HTTPRESPONSE& response;
     StallTimer stall;
     QByteArray headerBlock;
+    PartFile* part = nullptr;   // a file asked for: the body goes there as it arrives
+    uint64_t received = 0;
     bool declaredChecked = false;
-    bool failed = false;        // a size limit or a stall
+    bool failed = false;        // a size limit, a stall, a disk that took nothing more
+    bool writeFailed = false;
     bool endMarkReached = false;
     bool applyMarks = false;
     curl_off_t uploaded = 0;
@@ -47,8 +51,13 @@ bool TooSmall(const ST_HTTPREQUEST& r, uint64_t length) {
     return length < KiB(r.nMinKB);
 }
 bool TooLarge(const ST_HTTPREQUEST& r, uint64_t length) {
-    return r.nMaxKB != 0 && length > KiB(r.nMaxKB);
+    if (r.nMaxKB != 0)
+        return length > KiB(r.nMaxKB);
+    return !r.strSavePath.isEmpty() && length > uint64_t(kMostPictureBytes); // an endless picture stops here
 }
+
+// A file's first bytes stay in memory: enough to tell a picture from a text page.
+constexpr qsizetype kHeadBytes = 1024;
 
 // The number after the first "Content-Length:" of the block, or -1.
 int64_t DeclaredLength(const QByteArray& block) {
@@ -125,17 +134,38 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             t->response.bOutsideLimits = true;
             return 0;
         }
+        if (!t->part && declared > kMostPageBytes) {
+            t->failed = true;
+            t->response.bTooLarge = true;
+            return 0;
+        }
         // The body grows in one piece, not by doubling and copying (a declared length may lie).
-        if (declared > 0)
+        if (declared > 0 && !t->part)
             t->response.body.reserve(qsizetype(std::min<int64_t>(declared, kMostReservedBytes)));
     }
-    t->response.body.append(data, qsizetype(bytes));
-    if (t->applyMarks) {
-        ApplyMarksWhileReading(t);
-        if (t->endMarkReached)
-            return 0; // stops the transfer; the body is complete for the caller
+    t->received += bytes;
+    if (t->part) {
+        if (t->part->IsOpen() && !t->part->Write(data, qint64(bytes))) {
+            t->failed = t->writeFailed = true;
+            return 0;
+        }
+        QByteArray& head = t->response.body;
+        if (head.size() < kHeadBytes)
+            head.append(data, std::min<qsizetype>(qsizetype(bytes), kHeadBytes - head.size()));
+    } else {
+        if (t->received > uint64_t(kMostPageBytes)) { // a page without end
+            t->failed = true;
+            t->response.bTooLarge = true;
+            return 0;
+        }
+        t->response.body.append(data, qsizetype(bytes));
+        if (t->applyMarks) {
+            ApplyMarksWhileReading(t);
+            if (t->endMarkReached)
+                return 0; // stops the transfer; the body is complete for the caller
+        }
     }
-    if (TooLarge(t->request, uint64_t(t->response.body.size()))) {
+    if (TooLarge(t->request, t->received)) {
         t->failed = true;
         t->response.bOutsideLimits = true;
         return 0;
@@ -241,6 +271,8 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.nStatus = 0;
     response.bNetworkFailure = false;
     response.bNotPicture = false;
+    response.bTooLarge = false;
+    response.nBodyBytes = 0;
 
     // The user's text as it stands, with only what cannot go on the wire escaped.
     const QByteArray url = WireAddress(request.strUrl.trimmed());
@@ -250,6 +282,11 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     PooledHandle handle;
     CURL* curl = handle.get();
     Transfer transfer(curl, request, response);
+    PartFile part;
+    if (!request.strSavePath.isEmpty()) {
+        part.Open(request.strSavePath); // a folder that takes no file fails nothing: the file is not saved
+        transfer.part = &part;
+    }
     curl_slist* headers = HeaderList(request.strHeaders);
     const QByteArray verb = request.strVerb.toUtf8();
     const QByteArray body = request.pBody.left(qstrnlen(request.pBody.constData(), request.pBody.size()));
@@ -259,6 +296,12 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     curl_easy_setopt(curl, CURLOPT_USERAGENT, (fetchOptions & FETCH_IEAGENT) ? kIeUserAgent : kDefaultUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // Only http and https, for the first request and for every redirect.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Slower than 1 KiB/s for the whole read time-out fails, whatever trickles in.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1024L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max<uint32_t>(request.dwReadTimeout / 1000, 1)));
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -294,22 +337,24 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     bool ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.endMarkReached && !transfer.failed);
     if (transfer.failed)
         ok = false;
-    response.bNetworkFailure = IsNetworkFailure(code) || (transfer.failed && !response.bOutsideLimits && !response.bNotPicture);
+    response.bNetworkFailure = IsNetworkFailure(code) || (transfer.failed && !response.bOutsideLimits && !response.bNotPicture &&
+                                                          !response.bTooLarge && !transfer.writeFailed);
+    response.nBodyBytes = qint64(transfer.received);
     if (!transfer.headerBlock.isEmpty() && response.strHeaders.isEmpty())
         response.strHeaders = QString::fromLatin1(transfer.headerBlock);
     if (!ok)
         return false;
-    const uint64_t length = uint64_t(response.body.size());
+    const uint64_t length = transfer.part ? transfer.received : uint64_t(response.body.size());
     if (TooSmall(request, length) || TooLarge(request, length)) {
         response.bOutsideLimits = true;
         return false;
     }
-    if (!request.strSavePath.isEmpty()) {
+    if (transfer.part) {
         if (!IsFileAnswer(response.nStatus, response.strHeaders, response.body)) {
             response.bNotPicture = true;
-            return false;
+            return false; // the temporary file goes with the part
         }
-        response.bSaved = WriteFileAtOnce(request.strSavePath, response.body); // a file that cannot be written fails nothing
+        response.bSaved = part.IsOpen() && part.Commit(); // a file that cannot be written fails nothing
     }
     return true;
 }
@@ -330,6 +375,9 @@ bool FetchUrl(ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int fetchOptio
                 (request.strRetryMark.isEmpty() || !copy.contains(request.strRetryMark)))
                 return true;
         }
+        // A picture outside the size limits is refused for good: the next try is for failures only.
+        if (response.bOutsideLimits)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1000 * request.byRetryDelay));
         if (attempt >= request.byAttempts)
             return false;

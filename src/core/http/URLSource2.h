@@ -27,6 +27,10 @@ enum : int {
     DECODE_KEEPNUL = 0x20,
 };
 
+// The most a page may be, as sent and once inflated; the most a picture without a maximum may be.
+constexpr qint64 kMostPageBytes = 64LL * 1024 * 1024;
+constexpr qint64 kMostPictureBytes = 256LL * 1024 * 1024;
+
 struct ST_HTTPREQUEST {
     ST_HTTPREQUEST(const QString& url = QString(), const QString& savePath = QString(), uint32_t timeoutMs = 20000)
         : strUrl(url), strSavePath(savePath), dwReadTimeout(timeoutMs), dwTimeout(timeoutMs) {}
@@ -37,7 +41,7 @@ struct ST_HTTPREQUEST {
     QByteArray strStartMark; // the body keeps only what follows the last start mark
     QByteArray strEndMark;   // the body ends before the end mark, and reading stops there
     QByteArray strRetryMark; // a body holding it is fetched again
-    QString strSavePath;     // when set, the body is written to this file
+    QString strSavePath;     // when set, the body is streamed into this file (only its head stays in memory)
     QByteArray pBody;        // the request body, up to its first NUL byte
     uint32_t dwReadTimeout;  // ms: longest wait for each further piece of the body
     uint32_t dwTimeout;      // ms: connecting, and each step until the response headers
@@ -50,7 +54,9 @@ struct ST_HTTPREQUEST {
 
 struct ST_HTTPRESPONSE {
     QString strHeaders;      // the raw header block of the final response, status line first, CR LF
-    QByteArray body;         // as received (still compressed when the server compressed it)
+    QByteArray body;         // as received (still compressed when the server compressed it); a saved
+                             // file's first bytes only
+    qint64 nBodyBytes = 0;   // the bytes of the body received
     QByteArray strStartMark; // copies of the request's marks, for DecodeBody
     QByteArray strEndMark;
     bool bGzip = false;      // the header block contains "gzip"
@@ -60,6 +66,7 @@ struct ST_HTTPRESPONSE {
     int nStatus = 0;         // the final response's status code; 0 when none came
     bool bNetworkFailure = false; // no connection, no name, a time-out or a broken transfer
     bool bNotPicture = false;     // a file was asked for, and the answer was an error or a text page
+    bool bTooLarge = false;       // a page past kMostPageBytes, as sent or once inflated
 };
 
 // Whether an answer can be saved as a picture (or a video): a success status (2xx after redirects)
@@ -80,12 +87,13 @@ QByteArray WireAddress(const QString& address);
 bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int fetchOptions);
 
 // The page body as text: inflated (DECODE_GUNZIP and bGzip), marks applied to gzip bodies, converted
-// by the charset the headers declare or the options, entities decoded.
-void DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions);
+// by the charset the headers declare or the options, entities decoded. False, with an empty text,
+// when the body inflates past kMostPageBytes.
+bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions);
 
-// Appends the inflated form of the data (zlib or gzip wrapping) to out; true when the stream ended
-// properly. A damaged stream leaves what could be inflated.
-bool GunzipBody(QByteArray& out, const char* data, qsizetype length);
+// Appends the inflated form of the data (zlib or gzip wrapping) to out, at most limit bytes; true
+// when the stream ended properly within the limit. A damaged stream leaves what could be inflated.
+bool GunzipBody(QByteArray& out, const char* data, qsizetype length, qint64 limit = kMostPageBytes, bool* tooLarge = nullptr);
 
 // The certificate authorities https is verified against; empty for the system's. Tests only.
 void SetHttpCaFile(const QString& path);

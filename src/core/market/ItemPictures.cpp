@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kLayoutMessage = QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改");
+const QString kLayoutMessage = QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote;
 
 bool Stopped(const ListContext& context) {
     const uint8_t state = context.state.DownloadState;

@@ -76,9 +76,14 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
     if (!context.fetch(request, response, 0)) {
         if (response.bNetworkFailure)
             context.state.Report->NetworkFailure(request.strUrl);
+        if (response.bTooLarge)
+            context.state.Report->TooLargePage(request.strUrl);
         return false;
     }
-    DecodeBody(response, page, decodeOptions);
+    if (!DecodeBody(response, page, decodeOptions)) { // it inflates past the cap
+        context.state.Report->TooLargePage(request.strUrl);
+        return false;
+    }
     return true;
 }
 
@@ -143,11 +148,12 @@ bool AddAndShowAlbum(ListContext& context, const ST_PERLISTRECORD& album) {
 }
 
 void WriteDiagnosticFile(const ListContext& context, const QString& fileName, const QString& page) {
+    // At most 1 MiB of the page, for this user alone: it may hold what a signed-in user sees.
+    const QString kept = page.left(kMostDiagnosticBytes / 2);
     QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char*>(page.utf16()), page.size() * 2);
-    WriteWholeFile(context.state.ProgramDir + fileName, bytes);
+    bytes.append(reinterpret_cast<const char*>(kept.utf16()), kept.size() * 2);
+    WriteWholeFile(context.state.ProgramDir + fileName, bytes, 0600);
 }
-
 int ReadUnsignedNumber(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())

@@ -69,8 +69,14 @@ constexpr int kLaterPageDecoding = DECODE_GUNZIP | DECODE_AUTOUTF8;
 // when the user asked the fetch to stop.
 bool AddAndShowAlbum(ListContext& context, const ST_PERLISTRECORD& album);
 
+// What the messages that ask for "log.err" add: the file may hold the user's own data.
+inline const QString kPersonalDataNote = QStringLiteral("\n(该文件可能含有您的个人信息，例如登录名和收货地址，请先查看后再发送)");
+
+// The most of a page a diagnostic file keeps.
+constexpr int kMostDiagnosticBytes = 1024 * 1024;
+
 // Writes a page the parser did not understand to a file of the program directory, as UTF-16LE with
-// its byte order mark, replacing what was there.
+// its byte order mark (at most 1 MiB, readable by this user alone), replacing what was there.
 void WriteDiagnosticFile(const ListContext& context, const QString& fileName, const QString& page);
 
 // Leading decimal digits after white space, 0 when none (saturating).

@@ -141,7 +141,7 @@ void WalkList(const QString& listTemplate, ListContext& context, FirstListPage& 
                 WriteDiagnosticFile(context, QStringLiteral("log.err"), whole.isEmpty() ? page : whole);
                 WindowPort* port = &context.port;
                 ReportOrHold(context, [port] {
-                    port->MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改"),
+                    port->MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote,
                                      QString(), MessageButtons::Ok);
                 });
                 return;

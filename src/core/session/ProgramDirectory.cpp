@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -46,6 +47,7 @@ ProgramDirectoryFacts CurrentProgramDirectoryFacts(bool portable) {
 
 ProgramDirectory ResolveProgramDir(bool portable) {
     const ProgramDirectory dir = ChooseProgramDir(CurrentProgramDirectoryFacts(portable));
-    QDir().mkpath(dir.path);
+    if (!QFileInfo::exists(dir.path) && QDir().mkpath(dir.path)) // a folder it makes holds the login: this user's alone
+        QFile::setPermissions(dir.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir;
 }

@@ -20,6 +20,7 @@ RunReport& RunReport::operator=(const RunReport& other) {
     m_network = other.m_network;
     m_gone = other.m_gone;
     m_layout = other.m_layout;
+    m_tooLarge = other.m_tooLarge;
     m_notMarketplace = other.m_notMarketplace;
     m_failedPictures = other.m_failedPictures;
     m_failedAlbums = other.m_failedAlbums;
@@ -42,6 +43,16 @@ void RunReport::Gone(const QString& address) {
 void RunReport::UnknownLayout() {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_layout = true;
+}
+
+void RunReport::TooLargePage(const QString& address) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_tooLarge = address;
+}
+
+QString RunReport::TooLargePageAddress() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_tooLarge;
 }
 
 void RunReport::NotMarketplace(const QString& address) {

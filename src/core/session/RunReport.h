@@ -18,6 +18,7 @@ public:
     void NetworkFailure(const QString& address);
     void Gone(const QString& address);
     void UnknownLayout();
+    void TooLargePage(const QString& address);
     void NotMarketplace(const QString& address);
     // The site asked to sign in or to pass a check; where: the page it sent. Returns whether this is
     // the first block of the run (the one the user is asked about).
@@ -37,6 +38,7 @@ public:
     QString NetworkFailureAddress() const;
     QStringList GoneItems() const;
     bool HadUnknownLayout() const;
+    QString TooLargePageAddress() const;
     QStringList NotMarketplaceAddresses() const;
     QStringList FailedPictures() const;
     QStringList AlbumsWithFailures() const;
@@ -56,6 +58,7 @@ private:
     bool m_network = false;
     QStringList m_gone;
     bool m_layout = false;
+    QString m_tooLarge;
     QStringList m_notMarketplace;
     QStringList m_failedPictures;
     QStringList m_failedAlbums;

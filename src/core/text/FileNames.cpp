@@ -38,7 +38,8 @@ bool IsForbidden(QChar c) {
     case 0x0007:
         return true;
     default:
-        return false;
+        // NUL and the other control characters would cut or garble a path (TAB is mapped before).
+        return c.unicode() < 0x20 || c.unicode() == 0x7F;
     }
 }
 

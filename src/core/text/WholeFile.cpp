@@ -1,7 +1,7 @@
 #include "WholeFile.h"
+#include "PartFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cerrno>
@@ -9,25 +9,25 @@
 #include <unistd.h>
 #include <cstdio>
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered, so a full disk shows in the write itself: a buffered flush that fails inside
-    // commit() is not reported there, and the short file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+namespace {
+
+bool WriteThroughPart(const QString& path, const QByteArray& bytes, int mode, bool sync) {
+    PartFile part;
+    return part.Open(path, mode) && part.Write(bytes.constData(), bytes.size()) && part.Commit(sync);
 }
 
-bool WriteFileAtOnce(const QString& path, const QByteArray& bytes) {
-    static std::atomic<unsigned> counter{0};
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray part = target + '.' + QByteArray::number(qint64(::getpid())) + '-' +
-                            QByteArray::number(++counter) + ".vantrel-part";
-    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+} // namespace
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, int mode) {
+    return WriteThroughPart(path, bytes, mode, true);
+}
+
+bool WriteNewFile(const QString& path, const QByteArray& bytes) {
+    return WriteThroughPart(path, bytes, 0666, false);
+}
+
+bool AppendToFile(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -36,14 +36,10 @@ bool WriteFileAtOnce(const QString& path, const QByteArray& bytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false; // a full disk shows here
+            ok = false;
             break;
         }
         done += n;
     }
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(part.constData(), target.constData()) == 0)
-        return true;
-    ::unlink(part.constData());
-    return false;
+    return ::close(fd) == 0 && ok;
 }

@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
-// False (and the old file as it was) when the bytes could not all be written.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Written through a temporary file that is synced and renamed over the path: a link at the path is
+// replaced, never written through. False (and the old file as it was) when the bytes could not all
+// be written. mode: the new file's permission bits (0600 for what is private).
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, int mode = 0666);
 
-// A file that can be fetched again (a picture, a thumbnail): written whole or not at all, but without
-// waiting for the disk. The bytes go to a temporary file beside it (a name ending ".vantrel-part",
-// which no picture has), renamed over the final name; removed on any failure. False when the bytes
-// could not all be written; the final name is then as it was.
-bool WriteFileAtOnce(const QString& path, const QByteArray& bytes);
+// The same without the sync, for files that can be made again (name and list files).
+bool WriteNewFile(const QString& path, const QByteArray& bytes);
+
+// Appends to a file the program made; a link at the path is not followed (false).
+bool AppendToFile(const QString& path, const QByteArray& bytes);
+
