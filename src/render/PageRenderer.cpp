@@ -110,16 +110,21 @@ bool PageRenderer::Render(const QString& address, QString& html, const std::func
         const std::lock_guard<std::mutex> guard(job->lock);
         job->cancelled = true;
     };
+    // A clock of the waiting side's own: a page whose script never lets the engine answer ends the
+    // wait at the limit all the same.
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 limit = m_timing.longest.count() + kAnswerGrace.count();
     if (QThread::currentThread() == thread()) {
         // On the engine's own thread: its events run here while the page loads.
         Start(job);
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (stopped())
+            if (stopped() || waited.elapsed() > limit)
                 cancel();
             const std::lock_guard<std::mutex> guard(job->lock);
-            if (job->done)
+            if (job->done || job->cancelled)
                 loop.quit();
         });
         check.start(50);
@@ -127,9 +132,9 @@ bool PageRenderer::Render(const QString& address, QString& html, const std::func
     } else {
         QMetaObject::invokeMethod(this, [this, job] { Start(job); }, Qt::QueuedConnection);
         std::unique_lock<std::mutex> guard(job->lock);
-        while (!job->done) {
+        while (!job->done && !job->cancelled) {
             job->finished.wait_for(guard, std::chrono::milliseconds(100));
-            if (!job->done && stopped())
+            if (!job->done && (stopped() || waited.elapsed() > limit))
                 job->cancelled = true; // the engine side ends the page at its next look
         }
     }

@@ -20,6 +20,10 @@ public:
         std::chrono::milliseconds longest{25000}; // the whole wait, load included
     };
 
+    // Beyond the longest wait, how long the engine may take to hand over the document before the
+    // waiting side gives up on it.
+    static constexpr std::chrono::milliseconds kAnswerGrace{3000};
+
     explicit PageRenderer(QObject* parent = nullptr);
     ~PageRenderer() override;
 

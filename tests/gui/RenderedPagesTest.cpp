@@ -73,6 +73,20 @@ private slots:
         m_market.reset();
     }
 
+    void aPageWhoseScriptNeverEndsEndsTheWait() {
+        // The engine never answers while the script runs: the wait ends at its own limit.
+        ScriptedServer server;
+        server.on("/loop", ScriptedServer::Reply(200, "<html><body><script>for (;;) {}</script></body></html>",
+                                                 "Content-Type: text/html\r\n"));
+        PageRenderer renderer;
+        renderer.SetTiming({std::chrono::milliseconds(300), std::chrono::milliseconds(100), std::chrono::milliseconds(1500)});
+        QString html;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!renderer.Render(server.url("/loop"), html, [] { return false; }));
+        QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    }
+
     void scriptBuiltItemPage() {
         const QString address = QStringLiteral("http://item.taobao.com/item.htm?id=95001");
         const QString plain = PlainPage(address);
