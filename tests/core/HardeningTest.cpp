@@ -1,11 +1,13 @@
 // A hostile server can exhaust neither memory nor time nor files, the user's login stays private and
 // no file is written through a link the program did not make. Memory is checked by the outcome (the
 // fetch fails with its reason), never by a timing.
+#include "MarketSim.h"
 #include "RecordingPort.h"
 #include "ScriptedServer.h"
 #include "Compress.h"
 #include "TestDir.h"
 #include "albums/AlbumList.h"
+#include "commands/Download.h"
 #include "commands/GetAlbums.h"
 #include "commands/RunMessages.h"
 #include "download/DownProc.h"
@@ -231,4 +233,54 @@ TEST(Hardening, OneThreadStopStartsNoFurtherPicture) {
     DownPicFunc(job, DownloadParams{0, 0, 1, 30}, state, port, fetch);
     stopper.join();
     EXPECT_EQ(fetches.load(), 1);
+}
+
+TEST(Hardening, DescriptionsAreFetchedPlainFirst) {
+    // Everything read through the engine; the engine shows a description (script text) as text.
+    sim::Shop shop;
+    shop.kind = QStringLiteral("taobao");
+    shop.host = QStringLiteral("desc.taobao.com");
+    shop.nick = QStringLiteral("描述店");
+    sim::Item item;
+    item.id = QStringLiteral("77001");
+    item.name = QStringLiteral("有描述");
+    item.pictures = 1;
+    item.descriptionPictures = 2;
+    item.pictureKB = 1;
+    shop.items << item;
+    sim::Catalogue catalogue;
+    catalogue.shops << shop;
+    sim::MarketSim market(catalogue);
+    ASSERT_TRUE(market.Start());
+    qputenv("http_proxy", market.address().toUtf8());
+    TestDir dir;
+    VantrelState state;
+    state.ProgramDir = dir.path();
+    state.Settings.SetPath(dir.path("soft.dat"));
+    state.Settings.Load();
+    state.Settings.Change([](ST_SOFTDATA& data) { return data.saveSets[11].wFlags = SAVE_RENDER_PAGES, true; });
+    state.Ready = 1;
+    RecordingPort port;
+    port.render = [](const QString& address, QString& html) {
+        ST_HTTPREQUEST request(address, QString(), 20000);
+        ST_HTTPRESPONSE response;
+        if (!FetchUrl(request, response, 0))
+            return false;
+        DecodeBody(response, html, DECODE_GUNZIP);
+        if (address.contains(QStringLiteral("desc")))
+            html = QStringLiteral("<html><body><pre>") + html.toHtmlEscaped() + QStringLiteral("</pre></body></html>");
+        return true;
+    };
+    port.texts[ctl::AddressBox] = QStringLiteral("http://item.taobao.com/item.htm?id=77001");
+    port.texts[ctl::SavePathBox] = dir.path("out");
+    state.ListFetchState = 1;
+    FetchAlbumList(state, port);
+    ASSERT_EQ(state.Albums.size(), 1);
+    port.selected = {0};
+    state.DownloadState = 1;
+    RunDownloadPass(state, port);
+    qunsetenv("http_proxy");
+    const QStringList files = QDir(dir.path("out/描述店/有描述")).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains(QStringLiteral("描述_1.jpg"))) << files.join(u' ').toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("描述_2.jpg")));
 }

@@ -64,6 +64,17 @@ TEST(LaterLayouts, ItemMainPicturesOfEachLayout) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(later::ItemMainPictures(c.page), c.pictures) << c.what;
+
+    // A rendered gallery: relative addresses resolved against the page, data: in any case and after
+    // blanks and the known placeholders passed by, a real .gif main picture kept.
+    const QString gallery = "<ul class=\"PicGallery--thumbnails--1cEhJzK\">"
+                            "<li><img src=\"/imgextra/1.jpg_110x10000Q75.jpg_.webp\"></li>"
+                            "<li><img src=\" DATA:image/gif;base64,R0lGOD\"></li>"
+                            "<li><img src=\"//g.alicdn.com/spaceball.gif\"></li>"
+                            "<li><img src=\"//img.alicdn.com/pixel.png\" width=\"1\" height=\"1\"></li>"
+                            "<li><img src=\"//img.alicdn.com/x/moving.gif\"></li></ul>";
+    EXPECT_EQ(later::ItemMainPictures(gallery, QStringLiteral("https://item.taobao.com/item.htm?id=1")),
+              QStringList({"https://item.taobao.com/imgextra/1.jpg", "http://img.alicdn.com/x/moving.gif"}));
 }
 
 TEST(LaterLayouts, DescriptionAddressesAndOfferData) {

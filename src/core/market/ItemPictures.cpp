@@ -97,10 +97,17 @@ void AddDescriptionPictures(ListContext& context, const QString& address, const 
     ST_HTTPRESPONSE response;
     request.strUrl = WithScheme(address);
     QString description;
-    if (!FetchPage(context, request, response, description))
-        return; // a description that cannot be fetched adds nothing and stops nothing
-    int n = 0;
-    for (const QString& picture : DescriptionPictures(description)) {
+    // A description is script text: the engine would show it as text ("&lt;img"), so the plain fetch
+    // comes first, and only a description that gives no picture that way is read rendered.
+    ListContext plain = context;
+    plain.render = false;
+    QStringList pictures;
+    if (FetchPage(plain, request, response, description))
+        pictures = DescriptionPictures(description);
+    if (pictures.isEmpty() && context.render && FetchPage(context, request, response, description))
+        pictures = DescriptionPictures(description);
+    int n = 0; // a description that cannot be fetched adds nothing and stops nothing
+    for (const QString& picture : pictures) {
         sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString());
         if (Stopped(context))
             return;
@@ -129,14 +136,14 @@ QString ItemDescriptionAddress(const QString& page) {
 
 // An item page of the later layouts: full-size main pictures from its strip, its auctionImages or
 // its rendered gallery, then the description. False when the page shows none of them.
-bool GetLaterItemPictures(ListContext& context, const QString& page, const QString& prefix,
+bool GetLaterItemPictures(ListContext& context, const QString& page, const QString& pageAddress, const QString& prefix,
                           const ItemPictureSink& sink) {
     // A strip without a later description mark is an older page of an unknown layout, rendered or
     // not: it keeps its layout message. A plain page must show a mark of the later layouts.
     const bool laterMarks = later::HasDescriptionMark(page) || page.contains(QStringLiteral("auctionImages"));
     if (page.contains(QStringLiteral("id=\"J_UlThumb\"")) ? !later::HasDescriptionMark(page) : !(laterMarks || context.render))
         return false;
-    const QStringList pictures = later::ItemMainPictures(page);
+    const QStringList pictures = later::ItemMainPictures(page, pageAddress);
     const QString description = later::DescriptionAddress(page);
     if (pictures.isEmpty() && description.isEmpty())
         return false;
@@ -182,6 +189,7 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
         if (!FetchPage(context, request, response, page) || page.isEmpty())
             return;
     }
+    const QString pageAddress = request.strUrl; // relative pictures of a rendered gallery are its
     request.strUrl.clear();
     const bool rendered = response.body.isEmpty(); // a rendered document is text already
     if (!rendered && !page.contains(kDescriptionMark))
@@ -190,7 +198,7 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
         // Not a page of the older layouts: the later ones, else the layout message.
         if (!rendered)
             DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
-        if (!GetLaterItemPictures(context, page, PicturePrefix(context, page), sink))
+        if (!GetLaterItemPictures(context, page, pageAddress, PicturePrefix(context, page), sink))
             ReportLayout(context, page, albumIndex);
         return;
     }
@@ -248,7 +256,7 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
     const QString tfsMark = QStringLiteral("data-tfs-url=\"");
     if (page.indexOf(tfsMark) < 1) {
         // An offer page of today: its JSON data, or its rendered gallery.
-        const QStringList pictures = later::OfferMainPictures(page);
+        const QStringList pictures = later::OfferMainPictures(page, context.state.Albums.at(albumIndex).strAddress);
         if (pictures.isEmpty()) {
             ReportLayout(context, page, albumIndex);
             return;

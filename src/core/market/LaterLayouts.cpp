@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace later {
 
@@ -45,6 +46,27 @@ QStringList StringsOf(const QJsonArray& array) {
     return strings;
 }
 
+// The attribute's number in the tag ("1" of width="1"), -1 without it.
+int DeclaredSize(const QString& tag, const QString& name) {
+    const QRegularExpression size(QStringLiteral("\\b") + name + QStringLiteral("\\s*=\\s*[\"']?(\\d+)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const auto match = size.match(tag);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The pictures lazy galleries show before the real one: a data: address (any case, after blanks),
+// the known placeholder files, and pictures declared 1 × 1 or 2 × 2. A real .gif picture stays.
+bool IsPlaceholder(const QString& address, const QString& tag) {
+    const QString lower = address.trimmed().toLower();
+    if (lower.isEmpty() || lower.startsWith(QStringLiteral("data:")))
+        return true;
+    const QString file = lower.section(u'/', -1).section(u'?', 0, 0);
+    if (file == u"s.gif" || file == u"spaceball.gif" || file == u"blank.gif" || file == u"lazyload.png")
+        return true;
+    const int width = DeclaredSize(tag, QStringLiteral("width")), height = DeclaredSize(tag, QStringLiteral("height"));
+    return width >= 0 && width <= 2 && height >= 0 && height <= 2;
+}
+
 // Every picture address of the img tags (src, data-src, lazyload) in the text, in order.
 QStringList ImageAddresses(const QString& text) {
     static const QRegularExpression tag(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
@@ -62,8 +84,8 @@ QStringList ImageAddresses(const QString& text) {
             if (!m.captured(0).startsWith(QStringLiteral("src")))
                 break;
         }
-        if (!found.isEmpty() && !found.startsWith(QStringLiteral("data:")) && !found.endsWith(QStringLiteral(".gif")))
-            addresses << found;
+        if (!IsPlaceholder(found, img))
+            addresses << found.trimmed();
     }
     return addresses;
 }
@@ -104,8 +126,11 @@ QString DescriptionAddress(const QString& page) {
     return QString();
 }
 
-QString FullSizePicture(QString address) {
+QString FullSizePicture(QString address, const QString& pageAddress) {
     address = address.trimmed();
+    const bool relative = !address.startsWith(QStringLiteral("//")) && !address.contains(QStringLiteral("://"));
+    if (relative && !pageAddress.isEmpty())
+        address = QUrl(pageAddress).resolved(QUrl(address)).toString();
     if (address.endsWith(QStringLiteral("_.webp")))
         address.chop(6);
     // The first picture extension followed by "_" ends the full-size address.
@@ -122,17 +147,17 @@ QString FullSizePicture(QString address) {
     return address;
 }
 
-QStringList FullSizePictures(const QStringList& addresses) {
+QStringList FullSizePictures(const QStringList& addresses, const QString& pageAddress) {
     QStringList pictures;
     for (const QString& address : addresses) {
-        const QString picture = FullSizePicture(address);
+        const QString picture = FullSizePicture(address, pageAddress);
         if (!picture.isEmpty() && !pictures.contains(picture))
             pictures << picture;
     }
     return pictures;
 }
 
-QStringList ItemMainPictures(const QString& page) {
+QStringList ItemMainPictures(const QString& page, const QString& pageAddress) {
     const qsizetype strip = page.indexOf(QStringLiteral("id=\"J_UlThumb\""));
     if (strip >= 0) {
         const qsizetype end = page.indexOf(QStringLiteral("</ul>"), strip);
@@ -148,7 +173,7 @@ QStringList ItemMainPictures(const QString& page) {
     }
     const QString gallery = ElementByClassPrefix(page, QStringLiteral("PicGallery--thumbnails"), QStringLiteral("</ul>"));
     if (!gallery.isEmpty()) {
-        const QStringList pictures = FullSizePictures(ImageAddresses(gallery));
+        const QStringList pictures = FullSizePictures(ImageAddresses(gallery), pageAddress);
         if (!pictures.isEmpty())
             return pictures;
     }
@@ -169,7 +194,7 @@ QStringList ItemMainPictures(const QString& page) {
     return {};
 }
 
-QStringList OfferMainPictures(const QString& page) {
+QStringList OfferMainPictures(const QString& page, const QString& pageAddress) {
     const QJsonValue offerImages = ValueOfKey(page, QStringLiteral("offerImgList"));
     if (offerImages.isArray() && !offerImages.toArray().isEmpty())
         return FullSizePictures(StringsOf(offerImages.toArray()));
@@ -191,7 +216,7 @@ QStringList OfferMainPictures(const QString& page) {
         addresses << (own.isEmpty() ? ImageAddresses(pieces[i]).value(0) : own);
     }
     addresses.removeAll(QString());
-    return FullSizePictures(addresses);
+    return FullSizePictures(addresses, pageAddress);
 }
 
 QString JsonText(const QString& page, const QString& key) {
