@@ -281,3 +281,14 @@ TEST_F(LaterPages, OfferOfToday) {
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(first.constData()), first.size() / 2),
               QStringLiteral("https://cbu01.alicdn.com/img/ibank/93001/1.jpg")); // https stays https
 }
+
+TEST(LaterLayouts, ManyUnclosedValuesCostOnePass) {
+    // 60,000 unclosed "auctionImages:[" and then a good one: found, in one pass over the page (a pass
+    // from each to the page's end would not end within the test's time).
+    QString page;
+    for (int i = 0; i < 60000; ++i)
+        page += QStringLiteral("auctionImages:[ ");
+    page += QStringLiteral("<script>var g = {auctionImages : [\"//img.alicdn.com/a/1.jpg\"]};</script>");
+    // The unclosed brackets close nothing; the good list is found after them.
+    EXPECT_EQ(later::ItemMainPictures(page), QStringList({"http://img.alicdn.com/a/1.jpg"}));
+}

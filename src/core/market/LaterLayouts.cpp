@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <optional>
+
 namespace later {
 
 namespace {
@@ -27,10 +29,20 @@ bool IsMarketPicture(const QString& address) {
 QJsonValue ValueOfKey(const QString& page, const QString& key) {
     const QRegularExpression pattern(QStringLiteral("[\"']?") + QRegularExpression::escape(key) +
                                      QStringLiteral("[\"']?\\s*:\\s*"));
+    // The brackets' ends once for the page: a page of many unclosed values costs one pass, not one
+    // pass from each of them to the page's end.
+    std::optional<page_json::BracketEnds> ends;
+    constexpr int kMostScannedAlone = 8;
+    int scannedAlone = 0;
     for (auto it = pattern.globalMatch(page); it.hasNext();) {
         const auto match = it.next();
         const qsizetype at = match.capturedEnd();
-        const QJsonValue value = page_json::ValueAt(page, at);
+        if (!ends)
+            ends.emplace(page);
+        QJsonValue value = page_json::ValueAt(page, at, *ends);
+        // A stray quote earlier on the page misleads the one pass: the first few are scanned alone.
+        if ((value.isNull() || value.isUndefined()) && ++scannedAlone <= kMostScannedAlone)
+            value = page_json::ValueAt(page, at);
         if (!value.isNull() && !value.isUndefined())
             return value;
     }

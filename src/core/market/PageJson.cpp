@@ -44,6 +44,39 @@ QJsonValue ValueAt(const QString& text, qsizetype at) {
     return QJsonValue();
 }
 
+BracketEnds::BracketEnds(const QString& text) {
+    QList<qsizetype> open;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inString) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                inString = false;
+        } else if (c == u'"') {
+            inString = true;
+        } else if (c == u'[' || c == u'{') {
+            open << i;
+        } else if ((c == u']' || c == u'}') && !open.isEmpty()) {
+            m_close.insert(open.takeLast(), i);
+        }
+    }
+}
+
+qsizetype BracketEnds::CloseOf(qsizetype open) const {
+    return m_close.value(open, -1);
+}
+
+QJsonValue ValueAt(const QString& text, qsizetype at, const BracketEnds& ends) {
+    if (at < 0 || at >= text.size())
+        return QJsonValue();
+    if (text[at] == u'"')
+        return ValueAt(text, at); // a string ends at its own quote
+    const qsizetype close = ends.CloseOf(at);
+    return close < 0 ? QJsonValue() : Parse(text, at, close + 1);
+}
+
 QJsonObject AssignedObject(const QString& page, const QString& name) {
     for (qsizetype at = page.indexOf(name); at >= 0; at = page.indexOf(name, at + name.size())) {
         // A whole name: not the tail of a longer one.
