@@ -97,7 +97,7 @@ private:
         m_app.reset(engine->makeApplication(m_argc, m_argv));
         m_app->setApplicationName(name);
         m_app->setApplicationVersion(version);
-        engine->start(CookieJarLink{AddCookieLine, AllCookieLines});
+        engine->start(CookieJarLink{AddCookieLine, AllCookieLines, RemoveCookieLine});
         m_engine = engine;
 #endif
     }
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         }
 #ifdef VANTREL_HAVE_RENDER
         app.reset(engine->makeApplication(argc, argv));
-        engine->start(CookieJarLink{AddCookieLine, AllCookieLines});
+        engine->start(CookieJarLink{AddCookieLine, AllCookieLines, RemoveCookieLine});
         TerminalPort::SetPageRendering(engine->render);
         finishEngine = engine->finish;
 #endif

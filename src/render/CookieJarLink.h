@@ -10,6 +10,7 @@
 struct CookieJarLink {
     void (*add)(const QString& netscapeLine) = nullptr;
     QStringList (*all)() = nullptr;
+    void (*remove)(const QString& netscapeLine) = nullptr;
 };
 // The jar linked by default: the core's in the window program, none in the engine module.
 CookieJarLink DefaultCookieJarLink();

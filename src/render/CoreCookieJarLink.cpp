@@ -4,5 +4,5 @@
 #include "http/CookieJar.h"
 
 CookieJarLink DefaultCookieJarLink() {
-    return {AddCookieLine, AllCookieLines};
+    return {AddCookieLine, AllCookieLines, RemoveCookieLine};
 }

@@ -22,7 +22,7 @@ struct RenderModuleApi {
     void (*finish)();
 };
 
-constexpr int kRenderModuleVersion = 1;
+constexpr int kRenderModuleVersion = 2; // 2: the jar link removes cookies too
 constexpr const char* kRenderModuleEntry = "VantrelRenderModule";
 
 extern "C" const RenderModuleApi* VantrelRenderModule();

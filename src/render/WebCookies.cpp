@@ -61,13 +61,21 @@ void BridgeCookies(QWebEngineProfile* profile) {
         store->setProperty("vantrelBridged", true);
         QObject::connect(store, &QWebEngineCookieStore::cookieAdded, store,
                          [add = link.add](const QNetworkCookie& cookie) { add(NetscapeLine(cookie)); });
+        // A cookie the engine deletes (a sign-out) leaves the jar too, and is not put back.
+        if (link.remove)
+            QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, store,
+                             [remove = link.remove](const QNetworkCookie& cookie) { remove(NetscapeLine(cookie)); });
     }
     // Every opening: the jar may have learnt cookies from fetches since the last one.
     for (const QString& line : link.all()) {
         const QNetworkCookie cookie = CookieFromNetscapeLine(line);
         if (cookie.name().isEmpty())
             continue;
-        const QString host = cookie.domain().startsWith(u'.') ? cookie.domain().mid(1) : cookie.domain();
-        store->setCookie(cookie, QUrl(QStringLiteral("%1://%2/").arg(cookie.isSecure() ? "https" : "http", host)));
+        const bool hostOnly = !cookie.domain().startsWith(u'.');
+        const QString host = hostOnly ? cookie.domain() : cookie.domain().mid(1);
+        QNetworkCookie pushed = cookie;
+        if (hostOnly)
+            pushed.setDomain(QString()); // a domain would widen it to every sub-host
+        store->setCookie(pushed, QUrl(QStringLiteral("%1://%2/").arg(cookie.isSecure() ? "https" : "http", host)));
     }
 }

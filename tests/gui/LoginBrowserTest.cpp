@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 class LoginBrowserTest : public QObject {
@@ -71,6 +73,35 @@ private slots:
         CDlgWebOpen second(server.url("/show"));
         second.show();
         QTRY_VERIFY_WITH_TIMEOUT(second.Browser()->title().contains(QStringLiteral("fetch_cookie=f1")), 60000);
+    }
+
+    void hostOnlyCookiesStayAndSignOutsReachTheJar() {
+        ScriptedServer server;
+        server.on("/page", ScriptedServer::Reply(200, "<html><head><script>document.title=document.cookie;</script></head><body>p</body></html>",
+                                                 "Content-Type: text/html\r\n"));
+        const QString host = QUrl(server.url("/")).host();
+        AddCookieLine(host + QStringLiteral("\tFALSE\t/\tFALSE\t2147483647\thost_only\tv1"));
+        CDlgWebOpen browser(server.url("/page"));
+        browser.show();
+        QTRY_VERIFY_WITH_TIMEOUT(browser.Browser()->title().contains(QStringLiteral("host_only=v1")), 60000);
+        // Back in the jar as it went: host-only, once.
+        QStringList lines;
+        for (const QString& line : AllCookieLines()) {
+            if (line.contains(QStringLiteral("\thost_only\t")))
+                lines << line;
+        }
+        QCOMPARE(lines, QStringList({host + QStringLiteral("\tFALSE\t/\tFALSE\t2147483647\thost_only\tv1")}));
+
+        // A sign-out in the page deletes the cookie: the jar forgets it, and the next opening does not
+        // put it back.
+        browser.Browser()->page()->runJavaScript(QStringLiteral("document.cookie='host_only=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/'"));
+        QTRY_VERIFY_WITH_TIMEOUT(!JarHas(QStringLiteral("host_only")), 60000);
+        browser.close();
+        CDlgWebOpen again(server.url("/page"));
+        again.show();
+        QTRY_VERIFY_WITH_TIMEOUT(again.Browser()->title() == QStringLiteral("") && again.Browser()->url().path() == QStringLiteral("/page"), 60000);
+        QTest::qWait(500);
+        QVERIFY(!JarHas(QStringLiteral("host_only")));
     }
 
     void clipboardAndResizing() {

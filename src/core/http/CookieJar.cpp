@@ -3,6 +3,7 @@
 #include "CurlShare.h"
 #include "text/WholeFile.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <mutex>
@@ -57,13 +58,27 @@ void AddCookieLine(const QString& netscapeLine) {
     curl_easy_setopt(handle.get(), CURLOPT_COOKIELIST, line.constData());
 }
 
+void RemoveCookieLine(const QString& netscapeLine) {
+    // The same cookie, expired long ago, takes its place: the jar drops it.
+    QStringList fields = netscapeLine.split(u'\t');
+    if (fields.size() != 7)
+        return;
+    fields[4] = QStringLiteral("1");
+    AddCookieLine(fields.join(u'\t'));
+}
+
 QStringList AllCookieLines() {
     PooledHandle handle;
     curl_slist* list = nullptr;
     QStringList lines;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (curl_easy_getinfo(handle.get(), CURLINFO_COOKIELIST, &list) == CURLE_OK) {
-        for (curl_slist* item = list; item; item = item->next)
-            lines << QString::fromUtf8(item->data);
+        for (curl_slist* item = list; item; item = item->next) {
+            const QString line = QString::fromUtf8(item->data);
+            const qint64 expiry = line.section(u'\t', 4, 4).toLongLong();
+            if (expiry == 0 || expiry > now)
+                lines << line;
+        }
         curl_slist_free_all(list);
     }
     return lines;

@@ -18,7 +18,10 @@ bool SaveCookieJar();
 // name, value, TAB-separated; a "#HttpOnly_" prefix marks an HttpOnly cookie).
 void AddCookieLine(const QString& netscapeLine);
 
-// Every cookie in the jar, session cookies included, as Netscape lines.
+// Removes the cookie of this line (same domain, path and name), as a sign-out in the browser does.
+void RemoveCookieLine(const QString& netscapeLine);
+
+// Every cookie in the jar, session cookies included, as Netscape lines; expired ones left out.
 QStringList AllCookieLines();
 
 // The lines of a cookie file that are cookies: seven TAB-separated fields, a numeric expiry;
