@@ -284,3 +284,26 @@ TEST(Hardening, DescriptionsAreFetchedPlainFirst) {
     EXPECT_TRUE(files.contains(QStringLiteral("描述_1.jpg"))) << files.join(u' ').toStdString();
     EXPECT_TRUE(files.contains(QStringLiteral("描述_2.jpg")));
 }
+
+TEST(Hardening, SettingsSavedByAnotherProgramAreNotUndone) {
+    TestDir dir;
+    SettingsStore window, commandLine;
+    window.SetPath(dir.path("soft.dat"));
+    commandLine.SetPath(dir.path("soft.dat"));
+    window.Load();
+    EXPECT_FALSE(window.ReloadIfChanged()); // its own save is no change
+    commandLine.Load();
+    // vantrel-cli settings threads=4 while the window runs…
+    ASSERT_TRUE(commandLine.Change([](ST_SOFTDATA& data) { return data.downSets[11].wThreads = 4, true; }));
+    // …then the window saves a change of its own: both are kept.
+    ASSERT_TRUE(window.Change([](ST_SOFTDATA& data) { return data.saveSets[11].wFlags |= SAVE_FIX_ORDER, true; }));
+    SettingsStore reread;
+    reread.SetPath(dir.path("soft.dat"));
+    reread.Load();
+    EXPECT_EQ(reread.DownSet(11).wThreads, 4);
+    EXPECT_TRUE(reread.SaveSet(11).wFlags & SAVE_FIX_ORDER);
+    // And before a fetch or a download the window takes up what changed on disk.
+    ASSERT_TRUE(commandLine.Change([](ST_SOFTDATA& data) { return data.downSets[11].wThreads = 7, true; }));
+    EXPECT_TRUE(window.ReloadIfChanged());
+    EXPECT_EQ(window.DownSet(11).wThreads, 7);
+}

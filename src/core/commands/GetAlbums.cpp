@@ -239,6 +239,7 @@ void RememberAddress(VantrelState& state, WindowPort& port) {
 } // namespace
 
 void FetchAlbumList(VantrelState& state, WindowPort& port, const PageFetcher& fetch) {
+    state.Settings.ReloadIfChanged(); // what vantrel-cli set meanwhile takes effect
     const ExtensionSettings extension = ReadExtensionIni(state.ProgramDir);
     state.SiteNumber = kMarketplaceSite;
     {

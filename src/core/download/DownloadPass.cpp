@@ -82,6 +82,7 @@ void ReportPassEnd(const VantrelState& state, WindowPort& port, bool stopped) {
 int DownloadPass(DownloadContext& context) {
     VantrelState& state = context.state;
     WindowPort& port = context.port;
+    state.Settings.ReloadIfChanged(); // what vantrel-cli set meanwhile takes effect
     const ExtensionSettings extension = ReadExtensionIni(state.ProgramDir);
     state.Report->Start(PagePauseFor(state));
     QString listFolder, listSubFolder;

@@ -2,6 +2,10 @@
 
 #include "settings/ProgramIni.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 void SettingsStore::SetPath(const QString& path) {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_path = path;
@@ -12,9 +16,20 @@ QString SettingsStore::Path() const {
     return m_path;
 }
 
-bool SettingsStore::Load() {
+namespace {
+
+// Which file the path names now, and when it was written: every save renames a new file into place.
+SettingsStore::FileStamp StampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, uint64_t(info.st_ino), int64_t(info.st_mtim.tv_sec), int64_t(info.st_mtim.tv_nsec), int64_t(info.st_size)};
+}
+
+} // namespace
+
+bool SettingsStore::LoadLocked() {
     ST_SOFTDATA loaded;
-    const std::lock_guard<std::mutex> saving(m_saveLock);
     const QString path = Path();
     const bool opened = LoadSoftData(path, loaded);
     {
@@ -22,12 +37,29 @@ bool SettingsStore::Load() {
         m_data = loaded;
     }
     SaveSoftData(path, loaded);
+    m_stamp = StampOf(path);
     return opened;
+}
+
+bool SettingsStore::Load() {
+    const std::lock_guard<std::mutex> saving(m_saveLock);
+    return LoadLocked();
+}
+
+bool SettingsStore::ReloadIfChanged() {
+    const std::lock_guard<std::mutex> saving(m_saveLock);
+    const FileStamp now = StampOf(Path());
+    if (!now.exists || now == m_stamp)
+        return false;
+    LoadLocked(); // another program (vantrel-cli) saved it since
+    return true;
 }
 
 bool SettingsStore::Save() {
     const std::lock_guard<std::mutex> saving(m_saveLock);
-    return SaveSoftData(Path(), Copy());
+    const bool saved = SaveSoftData(Path(), Copy());
+    m_stamp = StampOf(Path());
+    return saved;
 }
 
 ST_SOFTDATA SettingsStore::Copy() const {
@@ -48,6 +80,10 @@ ST_SAVESET SettingsStore::SaveSet(int site) const {
 bool SettingsStore::Change(const std::function<bool(ST_SOFTDATA&)>& change) {
     // Held across the save, so the file always ends with the newest change.
     const std::lock_guard<std::mutex> saving(m_saveLock);
+    // A change starts from what is on disk: settings another program saved meanwhile are not undone.
+    const FileStamp now = StampOf(Path());
+    if (now.exists && !(now == m_stamp))
+        LoadLocked();
     ST_SOFTDATA changed;
     {
         const std::lock_guard<std::mutex> lock(m_lock);
@@ -55,7 +91,9 @@ bool SettingsStore::Change(const std::function<bool(ST_SOFTDATA&)>& change) {
             return false;
         changed = m_data;
     }
-    return SaveSoftData(Path(), changed);
+    const bool saved = SaveSoftData(Path(), changed);
+    m_stamp = StampOf(Path());
+    return saved;
 }
 
 double PagePauseFor(const VantrelState& state) {

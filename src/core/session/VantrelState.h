@@ -27,6 +27,16 @@ public:
     // Loads the file (clamps and first-run defaults) and saves it back. Returns whether it opened.
     bool Load();
     bool Save();
+    // Loads the file again when another program saved it since this store last read or wrote it;
+    // true when it did. Changes (Change) do this first by themselves.
+    bool ReloadIfChanged();
+
+    struct FileStamp {
+        bool exists = false;
+        uint64_t inode = 0;
+        int64_t seconds = 0, nanoseconds = 0, size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
 
     ST_SOFTDATA Copy() const;
     ST_DOWNSET DownSet(int site) const;
@@ -36,10 +46,13 @@ public:
     bool Change(const std::function<bool(ST_SOFTDATA&)>& change);
 
 private:
+    bool LoadLocked(); // under m_saveLock
+
     mutable std::mutex m_lock;
     std::mutex m_saveLock; // taken before m_lock, never inside it
     QString m_path;
     ST_SOFTDATA m_data{};
+    FileStamp m_stamp; // the file as last read or written here (under m_saveLock)
 };
 
 constexpr uint8_t kDownloadStopRequested = 3;
