@@ -53,6 +53,12 @@ grep -qx 'http://img.alicdn.com/imgextra/i1/62002/1.jpg' failed.txt || fail "fai
 [ -e out/坏图店/好图/pic.wmz ] || fail "a complete album has its history"
 grep -q '下载完毕，已保存2张，失败3张' err.txt || fail "end status: $(cat err.txt)"
 
+# Control characters in what a page gives never make a row of their own nor reach the terminal.
+run albums http://odd.taobao.com/ --no-render
+[ "$(wc -l < out.txt)" -eq 1 ] || fail "a name made rows: $(cat -A out.txt)"
+[ "$(awk -F '\t' '{print NF}' out.txt)" -eq 5 ] || fail "a name made fields: $(cat -A out.txt)"
+! grep -q $'\x1b' out.txt err.txt || fail "an escape reached the terminal"
+
 # A settings file that cannot be written: status 1, nothing claimed.
 mkdir -p unwritable && (cd unwritable && mkdir soft.dat.tmp soft.dat 2>/dev/null || true)
 set +e
