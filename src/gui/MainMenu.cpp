@@ -62,7 +62,13 @@ void BuildMainMenu(QMenuBar* bar) {
                         {ExportDownloadFile, u"导出下载文件"},
                         {ExportThunderList, u"导出迅雷下载列表"}});
     transfer->menuAction()->setEnabled(false);
-    AddItems(bar->addMenu(QStringLiteral("<辅助功能>")), {{FileProcessing, u"文件处理"}, {RenderPages, u"用浏览器读取页面"}, {PagePause, u"页面间隔…"}});
+    AddItems(bar->addMenu(QStringLiteral("<辅助功能>")), {{FileProcessing, u"文件处理"},
+                                                           {RenderPages, u"用浏览器读取页面"},
+                                                           {PagePause, u"页面间隔…"},
+                                                           {0, nullptr},
+                                                           {SkuPictures, u"下载SKU图"},
+                                                           {MainVideo, u"下载主图视频"},
+                                                           {KindFolders, u"按类型分文件夹"}});
     QAction* spacer = bar->addAction(QString(13, u' '));
     spacer->setEnabled(false); // pushes the help popup to the right
     AddItems(bar->addMenu(QStringLiteral("<帮助>")), {{Instructions, u"使用说明"},

@@ -173,7 +173,7 @@ struct Collected {
 Collected Collect(VantrelState& state, RecordingPort& port, const PictureFetcher& fetch, bool offer, int stopAfter = -1) {
     Collected c;
     ListContext context{state, port, fetch};
-    const ItemPictureSink sink = [&](const QString& a, const QString& n, const QString&) {
+    const ItemPictureSink sink = [&](const QString& a, const QString& n, const QString&, PictureKind) {
         c.addresses << a;
         c.names << n;
         if (int(c.names.size()) == stopAfter)

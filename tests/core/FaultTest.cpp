@@ -99,7 +99,7 @@ protected:
         DownloadContext context{state, port, nullptr, fetch};
         context.parser = [&](int albumIndex, const PictureSink& sink) {
             for (int n = 1; n <= 4; ++n)
-                sink(QStringLiteral("http://pic/%1/%2.jpg").arg(albumIndex).arg(n), QStringLiteral("p%1").arg(n), QString());
+                sink(QStringLiteral("http://pic/%1/%2.jpg").arg(albumIndex).arg(n), QStringLiteral("p%1").arg(n), QString(), PictureKind::Main);
         };
         return DownloadPass(context);
     }

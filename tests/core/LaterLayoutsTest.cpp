@@ -145,7 +145,7 @@ TEST(LaterLayouts, WhenPagesAreRendered) {
                                 return true;
                             }};
         QStringList pictures;
-        GetAlbumPictures(context, 0, false, [&](const QString& address, const QString&, const QString&) { pictures << address; });
+        GetAlbumPictures(context, 0, false, [&](const QString& address, const QString&, const QString&, PictureKind) { pictures << address; });
         EXPECT_EQ(pictures, c.pictures);
         EXPECT_EQ(int(port.renderedAddresses.size()), c.renders);
         EXPECT_EQ(int(port.messages.size()), c.messages);

@@ -33,6 +33,13 @@
 
 namespace sim {
 
+// An option of an item: its prop ("颜色分类"), its value ("日落黄") and whether it has a picture.
+struct Option {
+    QString prop;
+    QString value;
+    bool picture = true;
+};
+
 struct Item {
     QString id;
     QString name;
@@ -61,6 +68,10 @@ struct Item {
     // no-item page).
     QString answer{};
     bool html404Pictures = false; // the pictures answer 404 with an HTML page
+    // Era "today" (Taobao and Tmall: the item data as JSON in a script), "2019" (1688: option
+    // blocks beside the main pictures) and "2026" carry options; "today" and "2026" a main video.
+    QList<Option> options{};
+    int videoKB = 0; // the main video's size; 0: none
 };
 
 struct Shop {

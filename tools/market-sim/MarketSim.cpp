@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "ItemKindPages.h"
 #include "LaterListPages.h"
 #include "Pages.h"
 
@@ -346,6 +347,15 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
             return NotFound();
         return Page(shop, DescriptionPage(*item, offer));
     }
+    if (lowerHost == QLatin1String("cloud.video.taobao.com")) {
+        const QString id = path.section(u'/', -1).section(u'.', 0, 0);
+        if (!FindAnyItem(catalogue, id, &shop, &item) || item->videoKB <= 0)
+            return NotFound();
+        Answer video;
+        video.contentType = "video/mp4";
+        video.body = VideoBytes(item->videoKB * 1024);
+        return video;
+    }
     if (lowerHost.endsWith(QLatin1String("alicdn.com"))) {
         QString id;
         int n = 0;
@@ -355,6 +365,13 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
             if (!FindAnyItem(catalogue, id, &shop, &item))
                 return NotFound();
             return Picture(*item, 0, false);
+        }
+        const QString file = path.section(u'/', -1);
+        if (file.startsWith(u'o')) { // an option's picture
+            id = path.section(u'/', -2, -2);
+            if (!FindAnyItem(catalogue, id, &shop, &item))
+                return NotFound();
+            return Picture(*item, 500 + file.mid(1).section(u'.', 0, 0).toInt(), false);
         }
         if (!ParsePicturePath(path, &id, &n, &description) || !FindAnyItem(catalogue, id, &shop, &item))
             return NotFound();

@@ -1,5 +1,7 @@
 #include "Pages.h"
 
+#include "ItemKindPages.h"
+
 #include <QUrl>
 
 namespace sim {
@@ -152,6 +154,8 @@ QString ThumbStrip(const Item& item) {
 } // namespace
 
 QString ItemPage(const Shop& shop, const Item& item, bool packageDealPage) {
+    if (item.era == QLatin1String("today"))
+        return TodayItemPage(shop, item);
     if (item.era == QLatin1String("2020"))
         return LaterItemPage(shop, item);
     if (item.era == QLatin1String("script"))
@@ -201,6 +205,8 @@ QString OfferListPage(const Shop& shop, int page) {
 }
 
 QString OfferPage(const Shop& shop, const Item& item) {
+    if (item.era == QLatin1String("2019"))
+        return Offer2019Page(shop, item);
     if (item.era == QLatin1String("2026"))
         return LaterOfferPage(shop, item);
     QString html = Head(item.name + QStringLiteral(" - 阿里巴巴"), shop.charset) + QStringLiteral("</head><body>\n");
@@ -305,7 +311,7 @@ QString LaterOfferPage(const Shop& shop, const Item& item) {
     html += QStringLiteral("<script>window.__INIT_DATA={\"data\":{\"gallery\":{\"fields\":{\"offerImgList\":[") + offerImages.join(u',') +
             QStringLiteral("],\"mainImageList\":[") + mainImages.join(u',') +
             QStringLiteral("]}}},\"globalData\":{\"tempModel\":{\"offerId\":") + item.id + QStringLiteral(",\"companyName\":") +
-            ScriptString(shop.company) + QStringLiteral(",\"subject\":") + ScriptString(item.name) +
+            ScriptString(shop.company) + QStringLiteral(",\"subject\":") + ScriptString(item.name) + OfferTodayExtras(item) +
             QStringLiteral("}}};</script>\n</body></html>\n");
     return html;
 }

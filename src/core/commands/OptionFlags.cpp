@@ -25,6 +25,12 @@ uint16_t OptionFlagOfCommand(int commandId) {
         return SAVE_DESCRIPTION_PICTURES_ONLY;
     case cmd::RenderPages:
         return SAVE_RENDER_PAGES;
+    case cmd::SkuPictures:
+        return SAVE_SKU_PICTURES;
+    case cmd::MainVideo:
+        return SAVE_MAIN_VIDEO;
+    case cmd::KindFolders:
+        return SAVE_KIND_FOLDERS;
     default:
         return 0;
     }
@@ -54,7 +60,8 @@ OptionMenuItem OptionMenuItemState(const VantrelState& state, int commandId) {
     OptionMenuItem item{(flags & OptionFlagOfCommand(commandId)) != 0, true};
     if (commandId == cmd::LargePictures)
         item.enabled = site == 7;
-    if (commandId == cmd::MainPicturesOnly || commandId == cmd::DescriptionPicturesOnly || commandId == cmd::RenderPages)
+    if (commandId == cmd::MainPicturesOnly || commandId == cmd::DescriptionPicturesOnly || commandId == cmd::RenderPages ||
+        commandId == cmd::SkuPictures || commandId == cmd::MainVideo || commandId == cmd::KindFolders)
         item.enabled = site == 11 || site == 16;
     return item;
 }

@@ -18,6 +18,9 @@ constexpr FlagKey kFlagKeys[] = {
     {"large-pictures", SAVE_LARGE_PICTURES},
     {"description-pictures-only", SAVE_DESCRIPTION_PICTURES_ONLY},
     {"render-pages", SAVE_RENDER_PAGES},
+    {"sku-pictures", SAVE_SKU_PICTURES},
+    {"main-video", SAVE_MAIN_VIDEO},
+    {"kind-folders", SAVE_KIND_FOLDERS},
 };
 
 char16_t* TextField(ST_SAVESET& save, const QString& key) {

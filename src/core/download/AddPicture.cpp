@@ -92,12 +92,15 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     const QString history = ReadHistory(job.folder);
     const std::lock_guard<std::mutex> lock(context.state.TextLock);
     context.state.PreviousFirstUrl = history;
+    context.state.PreviousKindUrls.clear();
+    for (PictureKind kind : {PictureKind::Option, PictureKind::Video})
+        context.state.PreviousKindUrls.insert(int(kind), ReadKindHistory(job.folder, kind));
 }
 
 } // namespace
 
 void AddPicture(DownloadContext& context, const QString& address, const QString& nameText, const QString& headers,
-                int albumIndex) {
+                int albumIndex, PictureKind kind) {
     VantrelState& state = context.state;
     ST_DOWNJOB& job = state.DownloadJob;
     const ST_SAVESET naming = state.Settings.SaveSet(state.CurrentSite());
@@ -123,15 +126,21 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
         CleanFileName(name, kTimeNameFallback, true);
     }
     const QString uniquenessBase = name;
-    if (job.count() == 0)
+    if (!job.folderMade) { // at the album's first picture, also when that one was downloaded before
+        job.folderMade = true;
         MakeAlbumFolder(context, naming, values);
+    }
 
     const bool fullPath = name.startsWith(u'/');
+    // 按类型分文件夹: each kind in a sub-folder of the album's.
+    const QString sub = (naming.wFlags & SAVE_KIND_FOLDERS) && !fullPath ? KindFolder(kind) + u'/' : QString();
+    if (!sub.isEmpty())
+        QDir().mkdir(job.folder + sub);
     if (!fullPath) {
-        const int room = std::max<int>(1, kNameLimit - int(job.folder.size()));
+        const int room = std::max<int>(1, kNameLimit - int(job.folder.size() + sub.size()));
         name = LeftWhole(name, room);
     }
-    QString extension = QStringLiteral(".jpg");
+    QString extension = kind == PictureKind::Video ? QStringLiteral(".mp4") : QStringLiteral(".jpg");
     if (HasPictureExtension(name)) {
         const qsizetype dot = name.lastIndexOf(u'.');
         extension = name.mid(dot);
@@ -139,30 +148,40 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     }
     if (!fullPath)
         name = FitBytes(name, kComponentBytes - int(extension.toUtf8().size()));
-    const auto taken = [&](const QString& candidate) { return job.nameKeys.contains(candidate.toCaseFolded()); };
+    const auto taken = [&](const QString& candidate) { return job.nameKeys.contains((sub + candidate).toCaseFolded()); };
     for (unsigned k = 1; job.count() > 0 && taken(name + extension); ++k) {
         const QString counter = QStringLiteral("(%1)").arg(k);
         // The base is shortened, never the counter, so each k gives a new name.
         const int room = kComponentBytes - int(extension.toUtf8().size() + counter.size());
         name = (fullPath ? uniquenessBase : FitBytes(uniquenessBase, room)) + counter;
     }
-    name += extension;
+    name = sub + name + extension;
 
+    // The history is checked per kind: main and description pictures are one sequence, as they
+    // always were; option pictures and the video each their own.
+    const int sequence = int(HistoryKind(kind));
+    if (job.kindsDownloadedBefore.contains(sequence))
+        return;
     QString previousFirst;
     {
         const std::lock_guard<std::mutex> lock(state.TextLock);
-        previousFirst = state.PreviousFirstUrl;
+        previousFirst = sequence == int(PictureKind::Main) ? state.PreviousFirstUrl : state.PreviousKindUrls.value(sequence);
     }
-    if ((naming.wFlags & SAVE_SKIP_DOWNLOADED) && address == previousFirst) {
-        // Downloaded before: the album is complete from here on (a stop asked meanwhile stays).
-        SetDownloadStateUnlessStopped(state.DownloadState, 2);
+    if ((naming.wFlags & SAVE_SKIP_DOWNLOADED) && !previousFirst.isEmpty() && address == previousFirst) {
         state.Tally->HistoryReached();
+        if (sequence == int(PictureKind::Main) && !(naming.wFlags & (SAVE_SKU_PICTURES | SAVE_MAIN_VIDEO))) {
+            // Downloaded before: the album is complete from here on (a stop asked meanwhile stays).
+            SetDownloadStateUnlessStopped(state.DownloadState, 2);
+        } else {
+            job.kindsDownloadedBefore.insert(sequence); // the other kinds are still collected
+        }
         return;
     }
     job.addresses.append(address);
     job.names.append(name);
     job.nameKeys.insert(name.toCaseFolded());
     job.headers.append(headers);
+    job.kinds.append(kind);
     context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已获取到%1张图片信息").arg(job.count()));
     if (naming.wFlags & SAVE_NAME_FILE)
         AppendNameLine(job.folder, album.strName, nameText, job.count());

@@ -33,6 +33,7 @@ ST_DOWNJOB OwnCopy(const ST_DOWNJOB& job) {
     for (const QString& h : job.headers)
         copy.headers << Own(h);
     copy.folder = Own(job.folder);
+    copy.kinds = job.kinds;
     return copy;
 }
 
@@ -205,8 +206,11 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
     request.strUrl = address;
     request.strHeaders = job.headers.value(index);
     request.dwReadTimeout = params.timeoutSec * 1000;
-    request.nMinKB = params.minKB;
-    request.nMaxKB = params.maxKB;
+    const bool video = job.kinds.value(index, PictureKind::Main) == PictureKind::Video;
+    // The size limits are the pictures': a video has only a ceiling of its own.
+    request.nMinKB = video ? 0 : params.minKB;
+    request.nMaxKB = video ? 0 : params.maxKB;
+    request.nCeilingBytes = video ? kMostVideoBytes : 0;
     request.strSavePath = name.startsWith(u'/') ? name : job.folder + name;
     request.byAttempts = 2;
     request.byRetryDelay = 1;

@@ -6,6 +6,7 @@
 #include "http/URLSource2.h"
 #include "session/DownloadJob.h"
 #include "session/DownloadTally.h"
+#include "session/PictureKind.h"
 
 #include <QString>
 
@@ -18,7 +19,8 @@ struct VantrelState;
 
 using PictureFetcher = std::function<bool(ST_HTTPREQUEST&, ST_HTTPRESPONSE&, int)>;
 // What an item parser hands each picture to: address, name text, extra header lines.
-using PictureSink = std::function<void(const QString& address, const QString& nameText, const QString& headers)>;
+using PictureSink =
+    std::function<void(const QString& address, const QString& nameText, const QString& headers, PictureKind kind)>;
 // Collects one album's pictures into the sink; checks DownloadState after each picture.
 using ItemParser = std::function<void(int albumIndex, const PictureSink& sink)>;
 
@@ -43,7 +45,7 @@ int DownloadPass(DownloadContext& context);
 // Names the picture, makes the album folder at the album's first picture, keeps names unique,
 // checks the history and appends the picture to the job. Download-pass thread.
 void AddPicture(DownloadContext& context, const QString& address, const QString& nameText, const QString& headers,
-                int albumIndex);
+                int albumIndex, PictureKind kind = PictureKind::Main);
 
 // Downloads every picture of the job with up to params.threads workers, started in index order;
 // returns when all have finished or the stop flag is seen (workers still running then finish on their
@@ -81,5 +83,7 @@ void WriteAlbumListFile(const ST_DOWNJOB& job, const QString& albumName);
 
 // The history file "pic.wmz" and the name file of an album folder.
 QString ReadHistory(const QString& folder);
+// The first address of the kind (option pictures, the video) that the history file names; empty when none.
+QString ReadKindHistory(const QString& folder, PictureKind kind);
 void WriteHistory(const ST_DOWNJOB& job);
 void AppendNameLine(const QString& folder, const QString& albumName, const QString& nameText, int picturesInJob);

@@ -26,8 +26,8 @@ void CollectAlbum(DownloadContext& context, int albumIndex) {
     }
     if (site != 11 || !context.parser)
         return; // the other sites' albums get no pictures in this edition
-    context.parser(albumIndex, [&](const QString& address, const QString& name, const QString& headers) {
-        AddPicture(context, address, name, headers, albumIndex);
+    context.parser(albumIndex, [&](const QString& address, const QString& name, const QString& headers, PictureKind kind) {
+        AddPicture(context, address, name, headers, albumIndex, kind);
     });
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 
 QString SignatureExtension(const QByteArray& firstBytes) {
+    if (firstBytes.mid(4, 4) == "ftyp")
+        return QStringLiteral(".mp4"); // a video keeps its extension
     QByteArray b = firstBytes.left(7);
     b.append(QByteArray(7 - b.size(), '\0')); // a short file counts as padded with zeros
     const auto at = [&](int i) { return uint8_t(b[i]); };
@@ -38,7 +40,7 @@ void FixOneFile(QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString extension = SignatureExtension(file.read(7));
+    const QString extension = SignatureExtension(file.read(8));
     file.close();
     const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype slash = path.lastIndexOf(u'/');

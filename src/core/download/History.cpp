@@ -16,12 +16,50 @@ QString ReadHistory(const QString& folder) {
     return line;
 }
 
+namespace {
+
+// The kind's line of the history file: "SKU<TAB>address", "视频<TAB>address".
+QString KindLine(PictureKind kind, const QString& address) {
+    return KindFolder(kind) + u'\t' + address;
+}
+
+} // namespace
+
+QString ReadKindHistory(const QString& folder, PictureKind kind) {
+    QFile file(folder + QStringLiteral("pic.wmz"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.read(64 * 1024);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    const QString mark = KindFolder(kind) + u'\t';
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].startsWith(mark))
+            return lines[i].mid(mark.size());
+    }
+    return QString();
+}
+
 void WriteHistory(const ST_DOWNJOB& job) {
     if (job.addresses.isEmpty())
         return;
-    const QString& first = job.addresses.first();
-    WriteWholeFile(job.folder + QStringLiteral("pic.wmz"),
-                   QByteArray(reinterpret_cast<const char*>(first.utf16()), first.size() * 2));
+    // The first line is the first of the main sequence, as the file always held; the other kinds
+    // follow on lines of their own.
+    QString first;
+    QStringList kindLines;
+    for (int i = 0; i < job.count(); ++i) {
+        const PictureKind kind = HistoryKind(job.kinds.value(i, PictureKind::Main));
+        if (kind == PictureKind::Main && first.isEmpty())
+            first = job.addresses[i];
+        else if (kind != PictureKind::Main && !kindLines.join(u'\n').contains(KindFolder(kind) + u'\t'))
+            kindLines << KindLine(kind, job.addresses[i]);
+    }
+    if (first.isEmpty() && kindLines.isEmpty())
+        return;
+    QString text = first;
+    for (const QString& line : kindLines)
+        text += u'\n' + line;
+    WriteWholeFile(job.folder + QStringLiteral("pic.wmz"), QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
 }
 
 void AppendNameLine(const QString& folder, const QString& albumName, const QString& nameText, int picturesInJob) {

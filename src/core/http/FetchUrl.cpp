@@ -53,7 +53,8 @@ bool TooSmall(const ST_HTTPREQUEST& r, uint64_t length) {
 bool TooLarge(const ST_HTTPREQUEST& r, uint64_t length) {
     if (r.nMaxKB != 0)
         return length > KiB(r.nMaxKB);
-    return !r.strSavePath.isEmpty() && length > uint64_t(kMostPictureBytes); // an endless picture stops here
+    const qint64 ceiling = r.nCeilingBytes > 0 ? r.nCeilingBytes : kMostPictureBytes;
+    return !r.strSavePath.isEmpty() && length > uint64_t(ceiling); // an endless picture stops here
 }
 
 // A file's first bytes stay in memory: enough to tell a picture from a text page.

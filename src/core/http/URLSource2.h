@@ -47,6 +47,7 @@ struct ST_HTTPREQUEST {
     uint32_t dwTimeout;      // ms: connecting, and each step until the response headers
     uint32_t nMinKB = 0;     // a body below nMinKB * 1024 bytes fails
     uint32_t nMaxKB = 0;     // a body above nMaxKB * 1024 bytes fails; 0 = no limit
+    qint64 nCeilingBytes = 0; // a saved file without nMaxKB stops here; 0: kMostPictureBytes
     uint32_t nMinLength = 0; // a body of at most this many bytes is fetched again
     uint8_t byAttempts = 1;  // 0 fails at once
     uint8_t byRetryDelay = 1; // seconds of pause after each failed attempt

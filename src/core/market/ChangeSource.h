@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ListContext.h"
+#include "session/PictureKind.h"
 
 // Taobao and Tmall: a single item page (the template holds "item.") or a list walked page by page
 // ("&viewType=grid&pageNum=%d" appended to the template). Sets ListFolderName and ListSubFolderName.
@@ -15,7 +16,8 @@ void ParseOfferList(const QString& listTemplate, ListContext& context);
 
 // What the item parsers hand each picture to: address, name text, extra header lines. After each
 // picture they read DownloadState and stop at 2 (the album is complete) or 3 (stop requested).
-using ItemPictureSink = std::function<void(const QString& address, const QString& nameText, const QString& headers)>;
+using ItemPictureSink =
+    std::function<void(const QString& address, const QString& nameText, const QString& headers, PictureKind kind)>;
 
 // Taobao and Tmall item pages: the main pictures of the thumbnail strip ("主图_n", with the price in
 // front when the extension settings ask for it), then the pictures of the item's description page

@@ -1,4 +1,5 @@
 #include "ChangeSource.h"
+#include "ItemData.h"
 #include "LaterLayouts.h"
 #include "PageAnswers.h"
 
@@ -108,7 +109,7 @@ void AddDescriptionPictures(ListContext& context, const QString& address, const 
         pictures = DescriptionPictures(description);
     int n = 0; // a description that cannot be fetched adds nothing and stops nothing
     for (const QString& picture : pictures) {
-        sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString());
+        sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString(), PictureKind::Description);
         if (Stopped(context))
             return;
     }
@@ -134,10 +135,53 @@ QString ItemDescriptionAddress(const QString& page) {
     return QString();
 }
 
+// Option pictures ("<prop>_<value>") when 下载SKU图 is on, and the main video when 下载主图视频 is;
+// neither with 只下载描述图. Returns false when the user stopped.
+bool AddOptionsAndVideo(ListContext& context, const QList<ItemOption>& options, const QString& video,
+                        const ItemPictureSink& sink) {
+    const uint16_t flags = Flags(context);
+    if (flags & SAVE_DESCRIPTION_PICTURES_ONLY)
+        return true;
+    if (flags & SAVE_SKU_PICTURES) {
+        for (const ItemOption& option : options) {
+            sink(option.picture, OptionNameText(option.prop, option.value), QString(), PictureKind::Option);
+            if (Stopped(context))
+                return false;
+        }
+    }
+    if ((flags & SAVE_MAIN_VIDEO) && !video.isEmpty()) {
+        sink(video, kVideoNameText, QString(), PictureKind::Video);
+        if (Stopped(context))
+            return false;
+    }
+    return true;
+}
+
+// An item page of today that carries its data as JSON: main pictures, options, video, description.
+bool GetItemDataPictures(ListContext& context, const QString& page, const QString& pageAddress, const QString& prefix,
+                         const ItemPictureSink& sink) {
+    ItemData data;
+    if (!ReadItemData(page, pageAddress, data))
+        return false;
+    if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
+        for (qsizetype n = 0; n < data.mainPictures.size(); ++n) {
+            sink(data.mainPictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
+            if (Stopped(context))
+                return true;
+        }
+    }
+    if (!AddOptionsAndVideo(context, data.options, data.video, sink))
+        return true;
+    AddDescriptionPictures(context, data.description, prefix, sink);
+    return true;
+}
+
 // An item page of the later layouts: full-size main pictures from its strip, its auctionImages or
 // its rendered gallery, then the description. False when the page shows none of them.
 bool GetLaterItemPictures(ListContext& context, const QString& page, const QString& pageAddress, const QString& prefix,
                           const ItemPictureSink& sink) {
+    if (GetItemDataPictures(context, page, pageAddress, prefix, sink))
+        return true;
     // A strip without a later description mark is an older page of an unknown layout, rendered or
     // not: it keeps its layout message. A plain page must show a mark of the later layouts.
     const bool laterMarks = later::HasDescriptionMark(page) || page.contains(QStringLiteral("auctionImages"));
@@ -149,7 +193,7 @@ bool GetLaterItemPictures(ListContext& context, const QString& page, const QStri
         return false;
     if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
         for (qsizetype n = 0; n < pictures.size(); ++n) {
-            sink(pictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString());
+            sink(pictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
             if (Stopped(context))
                 return true;
         }
@@ -195,9 +239,11 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
     if (!rendered && !page.contains(kDescriptionMark))
         DecodeBody(response, page, DECODE_GUNZIP | DECODE_UTF8 | DECODE_KEEPNUL);
     if (page.indexOf(kDescriptionMarkWithScheme) < 1 && page.indexOf(kDescriptionMark) < 1) {
-        // Not a page of the older layouts: the later ones, else the layout message.
+        // Not a page of the older layouts: the later ones, else the layout message. Today's pages
+        // with their data as JSON are UTF-8.
         if (!rendered)
-            DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
+            DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL |
+                                           (page.contains(QStringLiteral("__ICE_APP_CONTEXT__")) ? DECODE_AUTOUTF8 : 0));
         if (!GetLaterItemPictures(context, page, pageAddress, PicturePrefix(context, page), sink))
             ReportLayout(context, page, albumIndex);
         return;
@@ -229,7 +275,7 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
             const qsizetype underscore = address.lastIndexOf(u'_');
             if (underscore >= 0)
                 address.truncate(underscore); // "a.jpg_60x60.jpg": the strip's small size dropped
-            sink(WithScheme(address), prefix + QStringLiteral("主图_") + QString::number(n), QString());
+            sink(WithScheme(address), prefix + QStringLiteral("主图_") + QString::number(n), QString(), PictureKind::Main);
             if (Stopped(context))
                 return;
         }
@@ -264,34 +310,39 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
         if (Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)
             return;
         for (qsizetype n = 0; n < pictures.size(); ++n) {
-            sink(pictures[n], QStringLiteral("主图_") + QString::number(n + 1), QString());
+            sink(pictures[n], QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
             if (Stopped(context))
                 return;
         }
+        AddOptionsAndVideo(context, OfferDataOptions(page), OfferVideo(page), sink);
         return;
     }
     if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
-        const QString mark = CountMark(page, QStringLiteral("\"original\":\"")) >= 1 ? QStringLiteral("\"original\":\"")
-                                                                                       : QStringLiteral("image:url(");
+        // The option blocks' pictures are options, not main pictures (whether they are saved or not).
+        const QString mainPart = WithoutOptionBlocks(page);
+        const QString mark = CountMark(mainPart, QStringLiteral("\"original\":\"")) >= 1 ? QStringLiteral("\"original\":\"")
+                                                                                           : QStringLiteral("image:url(");
         QStringList pieces;
-        SplitByMark(page, mark, pieces);
+        SplitByMark(mainPart, mark, pieces);
         for (qsizetype n = 1; n < pieces.size(); ++n) {
             const QString address = pieces[n].left(std::max<qsizetype>(pieces[n].indexOf(u'"'), 0));
             if (!address.contains(QStringLiteral("http://")))
                 continue; // its number is used up all the same
-            sink(address, QStringLiteral("主图_%1").arg(n), QString());
+            sink(address, QStringLiteral("主图_%1").arg(n), QString(), PictureKind::Main);
             if (Stopped(context))
                 return;
         }
+        if (!AddOptionsAndVideo(context, OfferOptionBlocks(page), QString(), sink)) // 2019: the video is an id only
+            return;
     }
     AddDescriptionPictures(context, GetBetweenConst(page, tfsMark, QStringLiteral("\"")), QString(), sink);
 }
 
 void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const ItemPictureSink& sink) {
     int found = 0;
-    const ItemPictureSink counting = [&](const QString& address, const QString& name, const QString& headers) {
+    const ItemPictureSink counting = [&](const QString& address, const QString& name, const QString& headers, PictureKind kind) {
         ++found;
-        sink(address, name, headers);
+        sink(address, name, headers, kind);
     };
     const auto read = [&, albumIndex, offer](bool rendered) {
         return [&, albumIndex, offer, rendered](ListContext& pages) {

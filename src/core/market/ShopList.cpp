@@ -1,4 +1,5 @@
 #include "ChangeSource.h"
+#include "ItemData.h"
 #include "LaterListWalk.h"
 #include "PageAnswers.h"
 
@@ -14,12 +15,14 @@ bool ContainsAfterFirst(const QString& text, const QString& mark) {
     return text.indexOf(mark) >= 1;
 }
 
-void ReadShopName(ListContext& context, const QString& page) {
+void ReadShopName(ListContext& context, const QString& page, const QString& dataShopName = QString()) {
     QString name = GetBetweenConst(page, QStringLiteral("nickName:"), QStringLiteral(","));
     if (name.isEmpty())
         name = GetBetweenConst(page, QStringLiteral("NickName\""), QStringLiteral(","));
     name.remove(u'\'');
     name = UrlDecodeUtf8(name.trimmed());
+    if (name.trimmed().isEmpty() && !dataShopName.isEmpty())
+        name = dataShopName;
     if (name.trimmed().isEmpty() && !context.searchWords.isEmpty())
         name = context.searchWords; // a search names its folder by its words, not by the time
     CleanFileName(name, kTimeNameFallback, true);
@@ -34,13 +37,22 @@ void ParseSingleItem(const QString& address, ListContext& context) {
     QString page;
     if (!FetchPage(context, request, response, page))
         return;
+    // An item page of today carries its data as JSON, in UTF-8: its title and shop come from there.
+    ItemData data;
+    const bool today = page.contains(QStringLiteral("__ICE_APP_CONTEXT__"));
+    if (today && !response.body.isEmpty())
+        DecodeBody(response, page, kLaterPageDecoding);
+    if (today)
+        ReadItemData(page, address, data);
     ST_PERLISTRECORD album;
     album.strAddress = address;
     album.strName = GetBetween(page, QStringLiteral("<title>"), QStringLiteral("</title>"), BETWEEN_CONSUME);
     const qsizetype dash = album.strName.lastIndexOf(u'-');
     if (dash >= 1)
         album.strName.truncate(dash);
-    ReadShopName(context, page);
+    if (!data.title.isEmpty())
+        album.strName = data.title;
+    ReadShopName(context, page, data.shopName);
     AddAndShowAlbum(context, album);
 }
 

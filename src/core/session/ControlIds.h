@@ -62,5 +62,8 @@ constexpr int Login56 = 32813;
 constexpr int DescriptionPicturesOnly = 32814;
 constexpr int RenderPages = 32820; // 辅助功能: read marketplace pages through the browser engine
 constexpr int PagePause = 32821;   // 辅助功能: the pause between page fetches
+constexpr int SkuPictures = 32822; // 辅助功能: option pictures
+constexpr int MainVideo = 32823;   // 辅助功能: the main video
+constexpr int KindFolders = 32824; // 辅助功能: a sub-folder for each kind of picture
 constexpr int LoginHupu = 32815;
 } // namespace cmd

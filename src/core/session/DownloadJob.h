@@ -2,6 +2,9 @@
 // Filled by AddPicture on the download-pass thread; the picture workers get a copy of it.
 #pragma once
 
+#include "PictureKind.h"
+
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,6 +17,10 @@ struct ST_DOWNJOB {
     QStringList headers;   // extra request header lines per picture, often empty
     QString folder;        // ends with "/"
     QSet<QString> nameKeys; // the names case-folded: a name is taken when its key is here
+    QList<PictureKind> kinds; // each picture's kind
+    // Kinds met before (the history file): their further pictures are left out.
+    QSet<int> kindsDownloadedBefore;
+    bool folderMade = false; // the album's folder is made once, at its first picture offered
 
     int count() const { return int(addresses.size()); }
     void clear() {
@@ -21,6 +28,9 @@ struct ST_DOWNJOB {
         names.clear();
         headers.clear();
         nameKeys.clear();
+        kinds.clear();
+        kindsDownloadedBefore.clear();
+        folderMade = false;
     }
 };
 

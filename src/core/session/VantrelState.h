@@ -9,6 +9,7 @@
 #include "settings/ExtensionIni.h"
 #include "settings/SoftData.h"
 
+#include <QMap>
 #include <QString>
 
 #include <atomic>
@@ -106,6 +107,7 @@ struct VantrelState {
     QString ListSubFolderName;
     QString OfferPageText;
     QString PreviousFirstUrl;
+    QMap<int, QString> PreviousKindUrls; // option pictures' and the video's, by PictureKind
     QString AlbumFilter;
     ExtensionSettings Extension;
     mutable std::mutex TextLock;

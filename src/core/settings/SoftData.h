@@ -26,6 +26,9 @@ enum : uint16_t {
     SAVE_LARGE_PICTURES = 0x0080,
     SAVE_DESCRIPTION_PICTURES_ONLY = 0x0100,
     SAVE_RENDER_PAGES = 0x0200, // read marketplace pages through the browser engine (menu 辅助功能)
+    SAVE_SKU_PICTURES = 0x0400, // 辅助功能 下载SKU图: one picture per option, named by it
+    SAVE_MAIN_VIDEO = 0x0800,   // 辅助功能 下载主图视频
+    SAVE_KIND_FOLDERS = 0x1000, // 辅助功能 按类型分文件夹: sub-folders 主图, SKU, 详情, 视频
 };
 
 // File-name sources and album-folder sources.

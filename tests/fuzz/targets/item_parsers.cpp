@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         ListContext pages{state, port, fetch};
         DownloadContext download{state, port, nullptr, fetch};
-        const ItemPictureSink sink = [&](const QString& address, const QString& name, const QString& headers) {
+        const ItemPictureSink sink = [&](const QString& address, const QString& name, const QString& headers, PictureKind) {
             FUZZ_CHECK(!name.startsWith(u'/')); // parsers never hand over a full path
             AddPicture(download, address, name, headers, 0);
         };

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Every picture kind of an item through vantrel-cli: main pictures, one picture per option named by
+# it, the description, the main video (outside the picture size limits, kept as .mp4), sub-folders by
+# kind, and the 2019 offer page whose option blocks are no main pictures.
+set -euo pipefail
+cli=$1 sim=$2 catalogue=$3 work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work"
+"$sim" "$catalogue" > sim.address 2> sim.log &
+sim_pid=$!
+trap 'kill $sim_pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s sim.address ] && break; sleep 0.05; done
+export http_proxy no_proxy=
+http_proxy=$(head -n 1 sim.address)
+fail() { echo "FAIL: $*"; exit 1; }
+files() { (cd "$1" && ls | sort | tr '\n' '|'); }
+
+item=http://item.taobao.com/item.htm?id=87001
+offer=http://detail.1688.com/offer/86001.html
+
+# The options off: as before.
+"$cli" download "$item" --save-path off --no-render > /dev/null 2> off.err || fail "off: $(cat off.err)"
+[ "$(files off/种类店/今日宝贝)" = "pic.wmz|主图_1.jpg|主图_2.jpg|主图_3.jpg|描述_1.jpg|" ] || fail "off: $(files off/种类店/今日宝贝)"
+"$cli" download "$offer" --save-path off --no-render > /dev/null 2> off1688.err || fail "1688 off: $(cat off1688.err)"
+[ "$(ls off/万特尔厂/十九年款 | grep -c '^主图_')" -eq 8 ] || fail "2019 offer: $(files off/万特尔厂/十九年款)"
+
+# SKU pictures and the video on, a maximum of 500 KiB that the 5 MiB video is not held to, format fix on.
+"$cli" settings sku-pictures=1 main-video=1 max-kb=500 fix-format=1 > /dev/null
+"$cli" download "$item" --save-path on --no-render > /dev/null 2> on.err || fail "on: $(cat on.err)"
+album=on/种类店/今日宝贝
+[ "$(files "$album")" = "pic.wmz|主图_1.jpg|主图_2.jpg|主图_3.jpg|主图视频.mp4|描述_1.jpg|颜色分类_天空蓝.jpg|颜色分类_日落黄 现批次均有挂扣.jpg|" ] ||
+  fail "on: $(files "$album")"
+[ "$(stat -c %s "$album/主图视频.mp4")" -eq $((5120 * 1024)) ] || fail "video size"
+[ "$(head -c 8 "$album/主图视频.mp4" | tail -c 4)" = ftyp ] || fail "video bytes"
+[ "$(head -c 3 "$album/颜色分类_天空蓝.jpg" | od -An -tx1 | tr -d ' \n')" = "ffd8ff" ] || fail "option picture bytes"
+"$cli" download "$offer" --save-path on --no-render > /dev/null 2> on1688.err || fail "1688 on: $(cat on1688.err)"
+[ "$(ls on/万特尔厂/十九年款 | grep -c '^主图_')" -eq 8 ] || fail "2019 offer main: $(files on/万特尔厂/十九年款)"
+for colour in 红色 蓝色 白色; do
+  [ -f "on/万特尔厂/十九年款/颜色_$colour.jpg" ] || fail "2019 option $colour: $(files on/万特尔厂/十九年款)"
+done
+
+# Skip-downloaded per kind: the album was fetched with SKU off before; with SKU on its options come.
+"$cli" settings sku-pictures=0 main-video=0 skip-downloaded=1 > /dev/null
+"$cli" download "$item" --save-path again --no-render > /dev/null 2> again1.err || fail "again 1"
+"$cli" settings sku-pictures=1 > /dev/null
+"$cli" download "$item" --save-path again --no-render > /dev/null 2> again2.err || fail "again 2: $(cat again2.err)"
+[ -f "again/种类店/今日宝贝/颜色分类_天空蓝.jpg" ] || fail "options after a history: $(files again/种类店/今日宝贝)"
+grep -q 'pictures 2 found' again2.err || fail "only the options are new: $(grep done: again2.err)"
+
+# Sub-folders by kind.
+"$cli" settings skip-downloaded=0 main-video=1 kind-folders=1 > /dev/null
+"$cli" download "$item" --save-path kinds --no-render > /dev/null 2> kinds.err || fail "kinds: $(cat kinds.err)"
+album=kinds/种类店/今日宝贝
+[ "$(files "$album")" = "SKU|pic.wmz|主图|视频|详情|" ] || fail "kind folders: $(files "$album")"
+[ "$(files "$album/SKU")" = "颜色分类_天空蓝.jpg|颜色分类_日落黄 现批次均有挂扣.jpg|" ] || fail "SKU folder"
+[ "$(files "$album/视频")" = "主图视频.mp4|" ] || fail "video folder"
+[ "$(files "$album/主图")" = "主图_1.jpg|主图_2.jpg|主图_3.jpg|" ] || fail "main folder"
+echo "cli picture kinds: all checks passed"
