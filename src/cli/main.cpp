@@ -71,11 +71,18 @@ public:
     bool Render(const QString& address, QString& html, const std::function<bool()>& stopped) {
         if (!m_tried)
             Start();
+#ifdef VANTREL_HAVE_RENDER
         return m_engine && m_engine->render(address, html, stopped);
+#else
+        (void)address, (void)html, (void)stopped;
+        return false; // Start said that this build has no engine
+#endif
     }
     void Finish() {
+#ifdef VANTREL_HAVE_RENDER
         if (m_engine)
             m_engine->finish();
+#endif
     }
 
 private:

@@ -219,3 +219,36 @@ TEST(ListFile, AddressesInCodePage936) {
     WriteAlbumListFile(job, QStringLiteral("相册"));
     EXPECT_EQ(dir.read("相册.lst"), QByteArray("http://a/\xCD\xBC" "1.jpg\r\nhttp://a/2.jpg\r\n"));
 }
+
+TEST_F(NamingFixture, OptionPicturesAndTheVideoUnderTheNamingRules) {
+    const struct {
+        Naming naming;
+        PictureKind kind;
+        const char* nameText;
+        const char* expected;
+    } cases[] = {
+        {{}, PictureKind::Option, "颜色分类_日落黄 现批次均有挂扣", "颜色分类_日落黄 现批次均有挂扣.jpg"},
+        {{"图_", "_完", QString(), QString(), QString(), QString()}, PictureKind::Option, "颜色分类_天空蓝", "图_颜色分类_天空蓝_完.jpg"},
+        {{QString(), QString(), "颜色分类", "色", QString(), QString()}, PictureKind::Option, "颜色分类_红/黑", "色_红黑.jpg"},
+        {{}, PictureKind::Video, "主图视频", "主图视频.mp4"},
+        {{QString(), QString(), QString(), QString(), QString(), QString(), NAME_BY_DESCRIPTION, FOLDER_BY_ALBUM_NAME, SAVE_KIND_FOLDERS},
+         PictureKind::Option, "颜色分类_蓝", "SKU/颜色分类_蓝.jpg"},
+        {{QString(), QString(), QString(), QString(), QString(), QString(), NAME_BY_DESCRIPTION, FOLDER_BY_ALBUM_NAME, SAVE_KIND_FOLDERS},
+         PictureKind::Video, "主图视频", "视频/主图视频.mp4"},
+    };
+    for (const auto& c : cases) {
+        Configure(c.naming);
+        NewAlbum(dir.path("base/"));
+        AddPicture(context, QStringLiteral("http://img.alicdn.com/x.jpg"), QString::fromUtf8(c.nameText), QString(), 6, c.kind);
+        ASSERT_EQ(state.DownloadJob.count(), 1) << c.expected;
+        EXPECT_EQ(state.DownloadJob.names[0], QString::fromUtf8(c.expected));
+        EXPECT_EQ(state.DownloadJob.kinds[0], c.kind);
+    }
+    // A picture both main and option is saved under both names; equal option names stay unique.
+    Configure({});
+    NewAlbum(dir.path("both/"));
+    AddPicture(context, QStringLiteral("http://img.alicdn.com/6.jpg"), QStringLiteral("主图_6"), QString(), 6, PictureKind::Main);
+    AddPicture(context, QStringLiteral("http://img.alicdn.com/6.jpg"), QStringLiteral("颜色_红"), QString(), 6, PictureKind::Option);
+    AddPicture(context, QStringLiteral("http://img.alicdn.com/7.jpg"), QStringLiteral("颜色_红"), QString(), 6, PictureKind::Option);
+    EXPECT_EQ(state.DownloadJob.names, QStringList({"主图_6.jpg", "颜色_红.jpg", "颜色_红(1).jpg"}));
+}
