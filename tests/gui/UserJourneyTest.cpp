@@ -75,6 +75,22 @@ sim::Catalogue JourneyShop() {
         guarded.items[i].name = QStringLiteral("守护") + QString::number(i + 1);
     }
     catalogue.shops.append(guarded);
+    // An item of today with options and a main video.
+    sim::Shop kinds;
+    kinds.kind = QStringLiteral("taobao");
+    kinds.host = QStringLiteral("kinds.taobao.com");
+    kinds.nick = QStringLiteral("种类店");
+    sim::Item today;
+    today.id = QStringLiteral("830001");
+    today.name = QStringLiteral("今日宝贝");
+    today.pictures = 2;
+    today.descriptionPictures = 0;
+    today.pictureKB = 2;
+    today.era = QStringLiteral("today");
+    today.videoKB = 64;
+    today.options = {{QStringLiteral("颜色分类"), QStringLiteral("红色")}, {QStringLiteral("颜色分类"), QStringLiteral("蓝色")}};
+    kinds.items.append(today);
+    catalogue.shops.append(kinds);
     catalogue.searchEra = QStringLiteral("2018"); // the search pages carry their items as data
     catalogue.searchPageSize = 4;
     return catalogue;
@@ -253,6 +269,22 @@ private slots:
         QVERIFY(m_answerer->texts[0].contains(QStringLiteral("登录")));
         QCOMPARE(Grid()->rowCount(), 1 + 6);
         QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("获取相册列表完成，共6个"));
+    }
+
+    void optionPicturesAndVideoThroughTheMenu() {
+        // 辅助功能: 下载SKU图 and 下载主图视频 ticked by clicks; an item page's one album downloads by itself.
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::SkuPictures));
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::MainVideo));
+        QTRY_VERIFY(m_window->State().Settings.SaveSet(11).wFlags & SAVE_SKU_PICTURES);
+        QVERIFY(m_window->State().Settings.SaveSet(11).wFlags & SAVE_MAIN_VIDEO);
+        TypeInto(ctl::SavePathBox, SavePath());
+        TypeInto(ctl::AddressBox, QStringLiteral("http://item.taobao.com/item.htm?id=830001"));
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载完毕")), 120000);
+        m_window->WaitForThreads();
+        QStringList files = QDir(SavePath() + QStringLiteral("种类店/今日宝贝")).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, QStringList({"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图视频.mp4", "颜色分类_红色.jpg", "颜色分类_蓝色.jpg"}));
     }
 
     void selectAllAndDownload() {
