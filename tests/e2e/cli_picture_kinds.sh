@@ -38,6 +38,23 @@ for colour in 红色 蓝色 白色; do
   [ -f "on/万特尔厂/十九年款/颜色_$colour.jpg" ] || fail "2019 option $colour: $(files on/万特尔厂/十九年款)"
 done
 
+# 只下载主图 leaves out the description only; 只下载描述图 leaves out main, SKU and video.
+"$cli" settings main-pictures-only=1 > /dev/null
+"$cli" download "$item" --save-path main --no-render > /dev/null 2> main.err || fail "main only: $(cat main.err)"
+[ "$(files main/种类店/今日宝贝)" = "pic.wmz|主图_1.jpg|主图_2.jpg|主图_3.jpg|主图视频.mp4|颜色分类_天空蓝.jpg|颜色分类_日落黄 现批次均有挂扣.jpg|" ] ||
+  fail "main only: $(files main/种类店/今日宝贝)"
+"$cli" settings main-pictures-only=0 description-pictures-only=1 > /dev/null
+"$cli" download "$item" --save-path desc --no-render > /dev/null 2> desc.err || fail "description only: $(cat desc.err)"
+[ "$(files desc/种类店/今日宝贝)" = "pic.wmz|描述_1.jpg|" ] || fail "description only: $(files desc/种类店/今日宝贝)"
+# The list file for a download manager lists the options and the video too.
+"$cli" settings description-pictures-only=0 thunder-list-only=1 > /dev/null
+"$cli" download "$item" --save-path listed --no-render > /dev/null 2> listed.err || fail "list file: $(cat listed.err)"
+list=$(find listed -name '*.lst')
+[ "$(wc -l < "$list")" -eq 7 ] || fail "list file: $(cat "$list")"
+grep -q 'cloud.video.taobao.com' "$list" || fail "no video in the list file"
+grep -q '/o1.jpg' "$list" || fail "no option picture in the list file"
+"$cli" settings thunder-list-only=0 > /dev/null
+
 # Skip-downloaded per kind: the album was fetched with SKU off before; with SKU on its options come.
 "$cli" settings sku-pictures=0 main-video=0 skip-downloaded=1 > /dev/null
 "$cli" download "$item" --save-path again --no-render > /dev/null 2> again1.err || fail "again 1"
