@@ -17,6 +17,6 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 # The libraries the programs link come from dpkg-shlibdeps. What is only loaded at run time is named
 # here: the WebP and other picture plugins, and a Chinese font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 include(CPack)

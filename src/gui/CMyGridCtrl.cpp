@@ -1,5 +1,9 @@
 #include "CMyGridCtrl.h"
 
+#include <QCollator>
+#include <QHeaderView>
+#include <QLocale>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,6 +51,7 @@ void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode)
     m_listMode = listMode;
     m_sortColumn = -1;
     m_sortAscending = true;
+    horizontalHeader()->setSortIndicatorShown(false);
     for (int r = 0; r < std::min(rows, fixedRows); ++r)
         setRowHidden(r, true); // drawn by the header, which stays in place
     horizontalHeader()->setVisible(fixedRows > 0);
@@ -197,10 +202,15 @@ void CMyGridCtrl::SortByColumn(int column) {
     const auto text = [column](const Row& row) {
         return row.cells.value(column) ? row.cells[column]->text() : QString();
     };
+    // Natural order: numbers by their value ("1号" < "2号" < "11号"), the rest as the locale sorts it.
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setNumericMode(true);
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        const int order = text(a).compare(text(b), Qt::CaseSensitive); // UTF-16 code units
+        const int order = collator.compare(text(a), text(b));
         return m_sortAscending ? order < 0 : order > 0;
     });
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     clearSelection();
     for (int i = 0; i < rows.size(); ++i) {
         const int r = m_fixedRows + i;

@@ -1,4 +1,8 @@
 #include "CVantrelDlg.h"
+#include <QCoreApplication>
+#include <QTranslator>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include "PageRenderer.h"
 
 #include "CAboutDlg.h"
@@ -34,7 +38,28 @@
 
 #include <chrono>
 
+namespace {
+
+// Qt's own texts (the pickers, the message boxes' buttons) in the program's language, once.
+void InstallChineseTranslations() {
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_zh_CN", "qtwebengine_zh_CN"}) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QString::fromLatin1(name), folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
+
 CVantrelDlg::CVantrelDlg(Options options) : QDialog(nullptr), m_options(std::move(options)) {
+    InstallChineseTranslations();
     setFont(DialogFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -241,6 +266,19 @@ void CVantrelDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CVantrelDlg::closeEvent(QCloseEvent* event) {
+    // Work is not lost by a key: while a list fetch or a download runs, closing asks first.
+    const bool fetching = m_state.ListFetchState != 0, downloading = m_state.DownloadState != 0;
+    if (fetching || downloading) {
+        const QString question = fetching ? QStringLiteral("正在获取相册列表，确定退出吗？") : QStringLiteral("正在下载，确定退出吗？");
+        const bool yes = m_options.answerMessage
+                             ? m_options.answerMessage(question) == MessageAnswer::Yes
+                             : QMessageBox::question(this, kProductTitle, question, QMessageBox::Yes | QMessageBox::No,
+                                                     QMessageBox::No) == QMessageBox::Yes;
+        if (!yes) {
+            event->ignore();
+            return;
+        }
+    }
     // No repaint may touch the grid while the window goes away.
     m_grid->setUpdatesEnabled(false);
     QDialog::closeEvent(event);

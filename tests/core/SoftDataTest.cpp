@@ -127,12 +127,19 @@ TEST(PushRecent, OrderLimitsAndCase) {
     for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(PushRecent(data, RECENT_SAVE_PATHS, QStringLiteral("/p%1/").arg(i)));
     EXPECT_EQ(RecentEntries(data, RECENT_SAVE_PATHS), QStringList({"/p6/", "/p5/", "/p4/", "/p3/", "/p2/"}));
-    EXPECT_FALSE(PushRecent(data, RECENT_SAVE_PATHS, QStringLiteral("/P4/"))); // order unchanged
-    EXPECT_EQ(RecentEntry(data, RECENT_SAVE_PATHS, 0), "/p6/");
+    // A save path used again (in any letter case) moves to the front, as it is stored.
+    EXPECT_TRUE(PushRecent(data, RECENT_SAVE_PATHS, QStringLiteral("/P4/")));
+    EXPECT_EQ(RecentEntries(data, RECENT_SAVE_PATHS), QStringList({"/p4/", "/p6/", "/p5/", "/p3/", "/p2/"}));
+    EXPECT_FALSE(PushRecent(data, RECENT_SAVE_PATHS, QStringLiteral("/p4/"))); // already first
     EXPECT_FALSE(PushRecent(data, RECENT_SAVE_PATHS, QString(400, u'a')));
     EXPECT_TRUE(PushRecent(data, RECENT_SAVE_PATHS, QString(399, u'a')));
     EXPECT_EQ(RecentEntry(data, RECENT_SAVE_PATHS, 0).size(), 399);
     EXPECT_TRUE(RecentEntries(data, RECENT_ADDRESSES).isEmpty());
+    // An address used again stays where it is.
+    EXPECT_TRUE(PushRecent(data, RECENT_ADDRESSES, QStringLiteral("http://a/")));
+    EXPECT_TRUE(PushRecent(data, RECENT_ADDRESSES, QStringLiteral("http://b/")));
+    EXPECT_FALSE(PushRecent(data, RECENT_ADDRESSES, QStringLiteral("HTTP://A/")));
+    EXPECT_EQ(RecentEntries(data, RECENT_ADDRESSES), QStringList({"http://b/", "http://a/"}));
 }
 
 TEST(SettingsStore, ConcurrentChangesAllReachTheFile) {

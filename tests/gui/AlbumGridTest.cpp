@@ -201,17 +201,21 @@ private slots:
     }
 
     void headerClicksSortAndRenumber() {
-        AddAlbums({"b", "C", "a", "B"});
+        AddAlbums({"11号", "2号", "1号", "b"});
         QCoreApplication::processEvents();
-        ClickCell(2, 1); // "C", album 1
+        ClickCell(2, 1); // "2号", album 1
         ClickHeader(1);
-        QCOMPARE(Names(), QStringList({"B", "C", "a", "b"})); // code unit order: upper case first
+        QCOMPARE(Names(), QStringList({"1号", "2号", "11号", "b"})); // natural order: numbers by value
+        QVERIFY(Grid()->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(Grid()->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(Grid()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
         QCOMPARE(Grid()->item(1, 0)->text(), QStringLiteral("0001"));
         QCOMPARE(Grid()->item(4, 0)->text(), QStringLiteral("0004"));
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1})); // the selection moved with its row
         ClickHeader(1);
+        QCOMPARE(Grid()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("b"));
-        QCOMPARE(Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 0);
+        QCOMPARE(Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 3);
     }
 
     void csvBytes() {

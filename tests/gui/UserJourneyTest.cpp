@@ -117,13 +117,14 @@ public:
         m_timer.start(20);
     }
     QStringList texts;
+    QStringList noFor; // questions answered 否
 
 private:
     void Answer() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() || box == m_answered)
             return;
-        QAbstractButton* button = box->button(QMessageBox::Yes);
+        QAbstractButton* button = box->button(noFor.contains(box->text()) ? QMessageBox::No : QMessageBox::Yes);
         if (!button)
             button = box->button(QMessageBox::Ok);
         if (!button)
@@ -285,6 +286,31 @@ private slots:
         QStringList files = QDir(SavePath() + QStringLiteral("种类店/今日宝贝")).entryList(QDir::Files);
         files.sort();
         QCOMPARE(files, QStringList({"pic.wmz", "主图_1.jpg", "主图_2.jpg", "主图视频.mp4", "颜色分类_红色.jpg", "颜色分类_蓝色.jpg"}));
+    }
+
+    void escapeWhileDownloadingAsksAndNoKeepsItRunning() {
+        GetAlbums();
+        // One thread: a pause of 2 s between pictures keeps the download running for a while.
+        m_window->State().Settings.Change([](ST_SOFTDATA& data) { return data.downSets[11].wThreads = 1, true; });
+        input::ClickCell(Grid(), 1, 1);
+        input::ClickCell(Grid(), 2, 1);
+        m_answerer->noFor << QStringLiteral("正在下载，确定退出吗？");
+        input::Click(m_window->Control(ctl::DownloadButton));
+        QTRY_VERIFY(m_window->State().DownloadState.load() != 0);
+        input::Key(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(m_answerer->texts.contains(QStringLiteral("正在下载，确定退出吗？")));
+        QVERIFY(m_window->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 120000);
+        m_window->WaitForThreads();
+        QVERIFY(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载完毕，已保存4张")));
+        QVERIFY(m_window->isVisible());
+        // The save path the download used is the first recent one now, for the next start.
+        QCOMPARE(RecentEntry(m_window->State().Settings.Copy(), RECENT_SAVE_PATHS, 0), SavePath());
+        // Qt's own buttons speak the program's language.
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
     }
 
     void selectAllAndDownload() {

@@ -1,6 +1,8 @@
 #include "Download.h"
 
 #include "market/ChangeSource.h"
+#include "commands/SavePath.h"
+#include "session/ControlIds.h"
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
 
@@ -11,6 +13,7 @@ void PressDownload(VantrelState& state, WindowPort& port, const std::function<bo
         return;
     }
     state.DownloadState = 1;
+    RememberSavePath(state, port, port.ControlText(ctl::SavePathBox).trimmed());
     if (!startThread()) {
         port.MessageBox(QStringLiteral("无法创建下载线程，请关闭一些程序后再试。"), QString(), MessageButtons::Ok);
         state.DownloadState = 0;

@@ -18,14 +18,24 @@ QString DroppedSavePath(QString path) {
     return path;
 }
 
+void RememberSavePath(VantrelState& state, WindowPort& port, const QString& path) {
+    if (path.isEmpty())
+        return;
+    state.Settings.Change([&](ST_SOFTDATA& data) {
+        const bool known = RecentEntries(data, RECENT_SAVE_PATHS).contains(path, Qt::CaseInsensitive);
+        if (!PushRecent(data, RECENT_SAVE_PATHS, path))
+            return false;
+        if (known)
+            port.SetRecentEntries(ctl::SavePathBox, RecentEntries(data, RECENT_SAVE_PATHS)); // moved to the front
+        else
+            port.AddRecentEntry(ctl::SavePathBox, path);
+        return true;
+    });
+}
+
 void UseSavePath(VantrelState& state, WindowPort& port, const QString& path) {
     if (path.isEmpty())
         return;
     port.SetControlText(ctl::SavePathBox, path);
-    state.Settings.Change([&](ST_SOFTDATA& data) {
-        if (!PushRecent(data, RECENT_SAVE_PATHS, path))
-            return false;
-        port.AddRecentEntry(ctl::SavePathBox, path);
-        return true;
-    });
+    RememberSavePath(state, port, path);
 }

@@ -13,3 +13,7 @@ QString DroppedSavePath(QString path);
 // Puts the path into the save path box and, when it is new to the recent save paths, in front of
 // them (saved at once).
 void UseSavePath(VantrelState& state, WindowPort& port, const QString& path);
+
+// Remembers the save path a download uses, as the 设置 button does: in the recent save paths, at the
+// front, so the next start shows it.
+void RememberSavePath(VantrelState& state, WindowPort& port, const QString& path);

@@ -47,11 +47,19 @@ QStringList RecentEntries(const ST_SOFTDATA& data, RecentList list) {
 bool PushRecent(ST_SOFTDATA& data, RecentList list, const QString& text) {
     if (text.size() >= kRecentUnits)
         return false;
-    for (int i = 0; i < kRecentEntries; ++i) {
-        if (RecentEntry(data, list, i).compare(text, Qt::CaseInsensitive) == 0)
-            return false;
-    }
     auto entries = RecentArray(data, list);
+    for (int i = 0; i < kRecentEntries; ++i) {
+        if (RecentEntry(data, list, i).compare(text, Qt::CaseInsensitive) != 0)
+            continue;
+        // A save path used again moves to the front, so the next start shows it; addresses stay.
+        if (list != RECENT_SAVE_PATHS || i == 0)
+            return false;
+        char16_t moved[kRecentUnits];
+        std::memcpy(moved, entries[i], sizeof(moved));
+        std::memmove(entries[1], entries[0], sizeof(entries[0]) * size_t(i));
+        std::memcpy(entries[0], moved, sizeof(moved));
+        return true;
+    }
     std::memmove(entries[1], entries[0], sizeof(entries[0]) * (kRecentEntries - 1));
     SetFieldText(entries[0], kRecentUnits, text, kRecentUnits - 1);
     return true;
