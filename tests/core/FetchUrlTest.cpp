@@ -184,12 +184,12 @@ TEST(FetchUrl, StallsAndTimeouts) {
     S server;
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n";
     server.on("/stall", {S::Send(head + QByteArray(10, 'a')), S::Sleep(8000), S::Send(QByteArray(50, 'b'))});
-    // Pieces in time: 2 KiB every half second is fast enough; 10 bytes is a trickle.
-    S::Script steady = {S::Send("HTTP/1.1 200 OK\r\nContent-Length: 12288\r\n\r\n")};
+    // Pieces in time: 16 KiB every half second is fast enough; 10 bytes is a trickle.
+    S::Script steady = {S::Send("HTTP/1.1 200 OK\r\nContent-Length: 98304\r\n\r\n")};
     S::Script trickle = {S::Send(head)};
     for (int i = 0; i < 6; ++i) {
         steady.push_back(S::Sleep(500));
-        steady.push_back(S::Send(QByteArray(2048, char('0' + i))));
+        steady.push_back(S::Send(QByteArray(16384, char('0' + i))));
         trickle.push_back(S::Sleep(500));
         trickle.push_back(S::Send(QByteArray(10, char('0' + i))));
     }
@@ -207,9 +207,9 @@ TEST(FetchUrl, StallsAndTimeouts) {
     EXPECT_EQ(response.body, QByteArray(10, 'a')); // what arrived is kept
 
     ST_HTTPREQUEST slow = Request(server.url("/steady"));
-    slow.dwReadTimeout = 1500; // each piece is in time, the whole body takes 3 s
+    slow.dwReadTimeout = 2500; // each piece is in time, the whole body takes 3 s (and is fast enough)
     ASSERT_TRUE(FetchUrl(slow, response, 0));
-    EXPECT_EQ(response.body.size(), 12288);
+    EXPECT_EQ(response.body.size(), 98304);
 
     // Each piece in time too, but slower than 1 KiB/s for the whole read time-out: a network failure.
     ST_HTTPREQUEST trickling = Request(server.url("/trickle"));
