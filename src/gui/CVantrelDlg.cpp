@@ -1,4 +1,7 @@
 #include "CVantrelDlg.h"
+#include "settings/ProgramIni.h"
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QTranslator>
 #include <QLibraryInfo>
@@ -62,7 +65,7 @@ CVantrelDlg::CVantrelDlg(Options options) : QDialog(nullptr), m_options(std::mov
     InstallChineseTranslations();
     setFont(DialogFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
     m_renderer = new PageRenderer(this);
 }
@@ -171,9 +174,20 @@ void CVantrelDlg::ShowSplash() {
     m_splash->Show();
 }
 
+void CVantrelDlg::RestoreWindowGeometry() {
+    const QByteArray saved = ReadWindowGeometry(m_state.ProgramDir);
+    if (!saved.isEmpty() && restoreGeometry(saved))
+        return;
+    QSize size = m_designedSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size()); // a small screen shows it all
+    resize(size);
+}
+
 void CVantrelDlg::OnStartupDone() {
     if (m_splash)
         m_splash->Hide();
+    RestoreWindowGeometry();
     show();
     m_state.Ready = 1;
 }
@@ -279,6 +293,7 @@ void CVantrelDlg::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    WriteWindowGeometry(m_state.ProgramDir, saveGeometry()); // the next start opens so
     // No repaint may touch the grid while the window goes away.
     m_grid->setUpdatesEnabled(false);
     QDialog::closeEvent(event);

@@ -108,6 +108,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -115,6 +116,11 @@ protected:
 
 private:
     void CreateControls();
+    // Places the controls for the window's size: the grid takes the room gained or lost, the
+    // right-hand controls follow the right edge, the bottom row the bottom edge.
+    void LayOutControls();
+    // Opens at the size remembered in vantrel.ini, else the designed one, never beyond the screen.
+    void RestoreWindowGeometry();
     void CreateMenus();
     void ConnectControls();
     void SetupAlbumGrid();
@@ -154,6 +160,9 @@ private:
     Options m_options;
     VantrelState m_state;
     QHash<int, QWidget*> m_controls;
+    QWidget* m_client = nullptr;
+    QHash<QWidget*, QRect> m_designedRects; // each control's rectangle at the designed size
+    QSize m_designedSize;
     CComboBox2* m_addressBox = nullptr;
     CComboBox2* m_savePathBox = nullptr;
     CMyGridCtrl* m_grid = nullptr;

@@ -62,11 +62,15 @@ constexpr int kComboFieldHeight = 12;
 void CVantrelDlg::CreateControls() {
     const DialogUnits du = DialogUnits::FromFont(font());
     auto* client = new QWidget(this);
+    m_client = client;
     client->setObjectName(QStringLiteral("client"));
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, du.x(471), menuHeight);
     client->setGeometry(0, menuHeight, du.x(471), du.y(323));
-    setFixedSize(du.x(471), du.y(323) + menuHeight);
+    // The designed size, and room to grow and shrink (down to about 640 × 480).
+    m_designedSize = QSize(du.x(471), du.y(323) + menuHeight);
+    setMinimumSize(std::min(640, m_designedSize.width()), std::min(480, m_designedSize.height()));
+    resize(m_designedSize);
 
     QList<QWidget*> created;
     for (const ControlSpec& spec : kControls) {
@@ -120,6 +124,7 @@ void CVantrelDlg::CreateControls() {
         if (spec.kind == Kind::CheckBox || spec.kind == Kind::Link)
             rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
         widget->setGeometry(rect);
+        m_designedRects.insert(widget, rect);
         if (spec.id >= 0) {
             widget->setObjectName(QString::number(spec.id));
             m_controls.insert(spec.id, widget);
@@ -139,4 +144,71 @@ void CVantrelDlg::CreateControls() {
     for (int id : {ctl::GoodReviewLink, ctl::GoodReviewLink2, ctl::DiscoveryOrderLink, ctl::UpdateLink})
         m_controls[id]->hide();
     ShowControl(ctl::SubSiteBox, false);
+}
+
+namespace {
+
+// How a control follows the window's edges when the window grows or shrinks.
+struct Anchor {
+    bool moveRight, stretchWidth, moveDown, stretchHeight;
+};
+
+Anchor AnchorOf(int id) {
+    switch (id) {
+    case ctl::GetAlbumsButton:
+    case ctl::DownloadButton:
+    case ctl::SetPathButton:
+    case ctl::OpenPathButton:
+    case ctl::ExportLink:
+    case ctl::FilterLink:
+    case ctl::FindLink:
+    case ctl::ThumbnailBox:
+    case ctl::SelectAllBox:
+        return {true, false, false, false};
+    case ctl::AddressBox:
+    case ctl::SavePathBox:
+    case ctl::ProgressLine:
+    case ctl::StartupNotice:
+        return {false, true, false, false};
+    case ctl::AlbumFrame:
+    case ctl::AlbumGrid:
+        return {false, true, false, true};
+    case ctl::NoticeLine:
+        return {false, false, true, false};
+    case ctl::UpdateLink:
+    case ctl::MakerLink:
+        return {true, false, true, false};
+    default:
+        return {false, false, false, false};
+    }
+}
+
+} // namespace
+
+void CVantrelDlg::LayOutControls() {
+    if (!m_client || m_designedSize.isEmpty())
+        return;
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    m_client->setGeometry(0, menuHeight, width(), height() - menuHeight);
+    const int dw = width() - m_designedSize.width();
+    const int dh = height() - m_designedSize.height();
+    for (auto it = m_designedRects.constBegin(); it != m_designedRects.constEnd(); ++it) {
+        const Anchor anchor = AnchorOf(it.key()->objectName().isEmpty() ? -1 : it.key()->objectName().toInt());
+        QRect rect = it.value();
+        if (anchor.moveRight)
+            rect.translate(dw, 0);
+        if (anchor.moveDown)
+            rect.translate(0, dh);
+        if (anchor.stretchWidth)
+            rect.setWidth(std::max(40, rect.width() + dw));
+        if (anchor.stretchHeight)
+            rect.setHeight(std::max(60, rect.height() + dh));
+        it.key()->setGeometry(rect);
+    }
+}
+
+void CVantrelDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayOutControls();
 }

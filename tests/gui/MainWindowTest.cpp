@@ -61,7 +61,9 @@ private slots:
             QVERIFY2(window->Control(id)->isHidden(), qPrintable(QString::number(id)));
         QVERIFY(static_cast<QPushButton*>(window->Control(ctl::GetAlbumsButton))->isDefault());
         QVERIFY(window->isVisible());
-        QCOMPARE(window->minimumSize(), window->maximumSize()); // not resizable
+        // Resizable, down to about 640 × 480.
+        QVERIFY(window->minimumSize().width() <= 640 && window->minimumSize().height() <= 480);
+        QVERIFY(window->maximumSize().width() > window->width());
         QCOMPARE(window->State().Ready.load(), 1);
         QCOMPARE(window->State().SiteNumber.load(), 11);
         auto* sites = static_cast<QComboBox*>(window->Control(ctl::SiteSelector));

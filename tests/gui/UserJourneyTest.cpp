@@ -313,6 +313,41 @@ private slots:
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
     }
 
+    void windowGrowsShrinksAndRemembersItsSize() {
+        GetAlbums();
+        QWidget* grid = Grid();
+        QWidget* download = m_window->Control(ctl::DownloadButton);
+        QWidget* maker = m_window->Control(ctl::MakerLink);
+        const QSize designed = m_window->size();
+        const QSize gridBefore = grid->size();
+        for (const QSize& size : {QSize(1024, 700), QSize(1600, 1000), QSize(640, 480)}) {
+            m_window->resize(size);
+            QTRY_COMPARE(m_window->size(), size);
+            const int dw = size.width() - designed.width(), dh = size.height() - designed.height();
+            QCOMPARE(grid->width(), std::max(40, gridBefore.width() + dw)); // the grid takes the room
+            QCOMPARE(grid->height(), std::max(60, gridBefore.height() + dh));
+            // The right-hand buttons follow the right edge, the bottom row the bottom edge: all inside.
+            const QRect client = m_window->rect();
+            QVERIFY2(client.contains(download->mapTo(m_window.get(), download->rect().bottomRight())), qPrintable(QString::number(size.width())));
+            QVERIFY(client.contains(maker->mapTo(m_window.get(), maker->rect().topLeft())));
+            QVERIFY(download->mapTo(m_window.get(), QPoint(0, 0)).x() > m_window->Control(ctl::AddressBox)->mapTo(m_window.get(), QPoint(0, 0)).x());
+        }
+        // A click still reaches a control that followed the edge.
+        m_window->resize(1024, 700);
+        QTRY_COMPARE(m_window->width(), 1024);
+        input::ClickCell(Grid(), 1, 1);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0}));
+        Screenshot(QStringLiteral("journey-1024x700"));
+        // The size is remembered for the next start.
+        m_window->close();
+        QTRY_VERIFY(!m_window->isVisible());
+        m_window->WaitForThreads();
+        m_window.reset();
+        m_window = StartTestWindow(Dir(), nullptr);
+        QTRY_VERIFY(m_window->isVisible());
+        QCOMPARE(m_window->size(), QSize(1024, 700));
+    }
+
     void selectAllAndDownload() {
         GetAlbums();
         input::Click(m_window->Control(ctl::SelectAllBox));
@@ -337,9 +372,8 @@ private slots:
         QStringList names;
         for (int r = 1; r < Grid()->rowCount(); ++r)
             names << Grid()->item(r, 1)->text();
-        QStringList sorted = names;
-        std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(names, sorted);
+        // In the language's order (by pinyin), not by character code.
+        QCOMPARE(names, QStringList({"白色衬衫", "黑色外套", "红色上衣", "灰色围巾", "蓝色裤子", "绿色帽子"}));
 
         // 查找: the find window opens; the keyword typed into it and Next select the matching row.
         input::ClickLink(m_window->Control(ctl::FindLink));

@@ -6,6 +6,7 @@ namespace {
 
 const QString kFileName = QStringLiteral("vantrel.ini");
 const QString kPagePauseKey = QStringLiteral("Pages/PauseSeconds");
+const QString kWindowGeometryKey = QStringLiteral("Window/Geometry");
 
 } // namespace
 
@@ -23,4 +24,15 @@ bool WritePagePause(const QString& programDir, int seconds) {
     ini.setValue(kPagePauseKey, seconds);
     ini.sync();
     return ini.status() == QSettings::NoError;
+}
+
+QByteArray ReadWindowGeometry(const QString& programDir) {
+    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
+    return ini.value(kWindowGeometryKey).toByteArray();
+}
+
+void WriteWindowGeometry(const QString& programDir, const QByteArray& geometry) {
+    QSettings ini(programDir + kFileName, QSettings::IniFormat);
+    ini.setValue(kWindowGeometryKey, geometry);
+    ini.sync();
 }

@@ -2,6 +2,7 @@
 // layout): the pause between page fetches. Any thread.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 constexpr int kMostPagePauseSeconds = 60;
@@ -10,3 +11,7 @@ constexpr int kMostPagePauseSeconds = 60;
 int ReadPagePause(const QString& programDir);
 // Stores it; false when the file cannot be written or the value is out of range.
 bool WritePagePause(const QString& programDir, int seconds);
+
+// The window's size and place as the window program saved them (empty when none).
+QByteArray ReadWindowGeometry(const QString& programDir);
+void WriteWindowGeometry(const QString& programDir, const QByteArray& geometry);
