@@ -128,6 +128,8 @@ private:
     // unless the calling thread has just tried.
     void ShowAlbumNow(int albumIndex, bool makeMissingThumbnail = true);
     void RefillAlbumGrid();
+    // "相册列表(共n个，已选m个)", or while a filter hides albums "相册列表(显示k个/共n个，已选m个)".
+    void UpdateAlbumCaption();
     void OnGetAlbums();
     void OnDownload();
     void OnSetPath();
@@ -163,6 +165,7 @@ private:
     QWidget* m_client = nullptr;
     QHash<QWidget*, QRect> m_designedRects; // each control's rectangle at the designed size
     QSize m_designedSize;
+    bool m_captionCounts = false; // the caption shows the list's counts
     CComboBox2* m_addressBox = nullptr;
     CComboBox2* m_savePathBox = nullptr;
     CMyGridCtrl* m_grid = nullptr;

@@ -56,6 +56,7 @@ void CVantrelDlg::ConnectControls() {
             m_grid->clearSelection();
     });
     connect(m_grid, &CMyGridCtrl::allAlbumsSelected, this, [this] { SetChecked(ctl::SelectAllBox, true); });
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { UpdateAlbumCaption(); });
     connect(As<QCheckBox>(m_controls[ctl::ThumbnailBox]), &QCheckBox::clicked, this, &CVantrelDlg::OnThumbnailBox);
     connect(As<LinkLabel>(m_controls[ctl::GoodReviewLink]), &LinkLabel::clicked, this,
             [this] { OnSortLink(ctl::GoodReviewLink); });

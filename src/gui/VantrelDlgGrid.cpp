@@ -11,6 +11,7 @@
 #include "session/ControlIds.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QFileDialog>
 
 void CVantrelDlg::SetupAlbumGrid() {
@@ -24,8 +25,9 @@ void CVantrelDlg::SetupAlbumGrid() {
         }
     } else {
         m_grid->SetupGrid(1, 6, 1, true);
-        const char16_t* headers[] = {u"序号", u"名称", u"数量", u"备注", u"", u""};
-        const int widths[] = {50, 575, 50, 100, 0, 0};
+        // Column 4 shows the sales every list page gives (销量).
+        const char16_t* headers[] = {u"序号", u"名称", u"数量", u"备注", u"销量", u""};
+        const int widths[] = {50, 515, 50, 100, 60, 0};
         for (int c = 0; c < 6; ++c) {
             m_grid->SetHeaderText(c, QString::fromUtf16(headers[c]));
             m_grid->setColumnWidth(c, widths[c]);
@@ -81,7 +83,7 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
     m_grid->setItem(row, 1, Cell(cells->name));
     m_grid->setItem(row, 2, Cell(cells->count));
     m_grid->setItem(row, 3, Cell(cells->remark));
-    m_grid->setItem(row, 4, Cell(QString()));
+    m_grid->setItem(row, 4, Cell(QString::number(m_state.Albums.at(albumIndex).nSales)));
     m_grid->setItem(row, 5, Cell(QString()));
 }
 
@@ -145,6 +147,33 @@ void CVantrelDlg::OnThumbnailBox(bool ticked) {
     StartGridRefill();
 }
 
+void CVantrelDlg::UpdateAlbumCaption() {
+    if (!m_captionCounts)
+        return;
+    int shown = 0;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            const QTableWidgetItem* cell = m_grid->item(r, c);
+            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid()) {
+                ++shown;
+                break; // one album a row in the list view; the thumbnail view has one a cell
+            }
+        }
+        if (m_state.ThumbMode == 1) {
+            for (int c = 1; c < m_grid->columnCount(); ++c) {
+                const QTableWidgetItem* cell = m_grid->item(r, c);
+                shown += cell && cell->data(CMyGridCtrl::kAlbumRole).isValid();
+            }
+        }
+    }
+    const int total = m_state.Albums.size();
+    const QString ticked = QStringLiteral("已选") + QString::number(m_grid->SelectedAlbums().size()) + QStringLiteral("个)");
+    const QString caption = shown < total ? QStringLiteral("相册列表(显示") + QString::number(shown) + QStringLiteral("个/共") +
+                                                QString::number(total) + QStringLiteral("个，") + ticked
+                                          : QStringLiteral("相册列表(共") + QString::number(total) + QStringLiteral("个，") + ticked;
+    static_cast<QGroupBox*>(m_controls[ctl::AlbumFrame])->setTitle(caption);
+}
+
 void CVantrelDlg::RefillAlbumGrid() {
     m_grid->setUpdatesEnabled(false);
     const int count = m_state.Albums.size();
@@ -153,8 +182,11 @@ void CVantrelDlg::RefillAlbumGrid() {
     m_grid->resizeRowsToContents();
     m_grid->setUpdatesEnabled(true);
     m_state.ThumbState = 0;
-    const std::lock_guard<std::mutex> lock(m_state.TextLock);
-    m_state.AlbumFilter.clear();
+    {
+        const std::lock_guard<std::mutex> lock(m_state.TextLock);
+        m_state.AlbumFilter.clear();
+    }
+    UpdateAlbumCaption();
 }
 
 void CVantrelDlg::OnSortLink(int linkId) {

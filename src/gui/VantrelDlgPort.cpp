@@ -27,6 +27,14 @@
 
 void CVantrelDlg::SetControlText(int id, const QString& text) {
     RunOnUi([this, id, text] {
+        if (id == ctl::AlbumFrame) {
+            // Once a list is there, the caption counts what is shown and ticked.
+            m_captionCounts = text.startsWith(QStringLiteral("相册列表(共"));
+            if (m_captionCounts) {
+                UpdateAlbumCaption();
+                return;
+            }
+        }
         QWidget* widget = m_controls.value(id);
         if (auto* link = qobject_cast<LinkLabel*>(widget))
             link->SetMarkup(text);

@@ -73,7 +73,13 @@ private slots:
         QCOMPARE(Grid()->rowCount(), 1 + 20);
         QCOMPARE(Grid()->item(1, 0)->text(), QStringLiteral("0001"));
         QCOMPARE(Grid()->item(20, 1)->text(), m_window->State().Albums.at(19).strName);
-        QCOMPARE(m_window->ControlText(ctl::AlbumFrame), QStringLiteral("相册列表(共20个)"));
+        QCOMPARE(m_window->ControlText(ctl::AlbumFrame), QStringLiteral("相册列表(共20个，已选0个)"));
+        ClickCell(1, 1);
+        ClickCell(3, 1);
+        QCOMPARE(m_window->ControlText(ctl::AlbumFrame), QStringLiteral("相册列表(共20个，已选2个)"));
+        QCOMPARE(Grid()->item(1, 4)->text(), QString::number(m_window->State().Albums.at(0).nSales)); // 销量
+        QCOMPARE(m_window->State().Albums.at(0).nSales, 37);
+        QVERIFY(!Grid()->isColumnHidden(4));
         QCOMPARE(m_window->ControlText(ctl::GetAlbumsButton), QStringLiteral("获取相册"));
         QVERIFY(m_window->Control(ctl::DownloadButton)->isEnabled());
         QVERIFY(m_window->Control(ctl::StartupNotice)->isHidden());
@@ -226,7 +232,8 @@ private slots:
         QVERIFY(m_window->WriteGridCsv(file));
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QByteArray expected = UnicodeToGbk(QStringLiteral("0001,上衣','红\"\"色款,未知,,,,\r\n0002,裤子,未知,,,,\r\n"));
+        // The fifth field carries the sales.
+        const QByteArray expected = UnicodeToGbk(QStringLiteral("0001,上衣','红\"\"色款,未知,,0,,\r\n0002,裤子,未知,,0,,\r\n"));
         QCOMPARE(csv.readAll(), expected);
     }
 

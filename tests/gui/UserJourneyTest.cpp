@@ -398,6 +398,8 @@ private slots:
         input::ClickLink(m_window->Control(ctl::FilterLink));
         QTRY_COMPARE(Grid()->rowCount(), 1 + 1);
         QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("蓝色裤子"));
+        QVERIFY2(m_window->ControlText(ctl::AlbumFrame).startsWith(QStringLiteral("相册列表(显示1个/共6个，已选")),
+                 qPrintable(m_window->ControlText(ctl::AlbumFrame)));
 
         // 导出: a typed name without extension becomes .csv; a second export asks before replacing it.
         const QString csvBase = Dir() + QStringLiteral("/albums");
