@@ -36,6 +36,8 @@ public:
         bool showSplash = true;
         // Tests: answers message boxes instead of showing them.
         std::function<MessageAnswer(const QString& text)> answerMessage;
+        // Tests: takes the addresses the program would open in the browser.
+        std::function<void(const QString& address)> openAddress;
         // Starts the start-up thread (tests replace it to see a thread that cannot be made).
         std::function<std::thread(std::function<void()>)> startStartupThread = [](std::function<void()> body) {
             return std::thread(std::move(body));

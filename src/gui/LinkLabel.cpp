@@ -1,5 +1,7 @@
 #include "LinkLabel.h"
 
+#include <QEvent>
+
 LinkLabel::LinkLabel(const QString& markup, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::RichText);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -10,7 +12,13 @@ LinkLabel::LinkLabel(const QString& markup, QWidget* parent) : QLabel(parent) {
 void LinkLabel::SetMarkup(const QString& markup) {
     m_markup = markup;
     QString shown = markup.toHtmlEscaped();
-    shown.replace(QStringLiteral("&lt;a&gt;"), QStringLiteral("<a href=\"#\">"));
-    shown.replace(QStringLiteral("&lt;/a&gt;"), QStringLiteral("</a>"));
+    shown.replace(QStringLiteral("&lt;a&gt;"), isEnabled() ? QStringLiteral("<a href=\"#\">") : QString());
+    shown.replace(QStringLiteral("&lt;/a&gt;"), isEnabled() ? QStringLiteral("</a>") : QString());
     setText(shown);
+}
+
+void LinkLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        SetMarkup(m_markup);
 }

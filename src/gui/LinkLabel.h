@@ -13,6 +13,10 @@ public:
 signals:
     void clicked();
 
+protected:
+    // A disabled link is drawn as disabled text, not as a link.
+    void changeEvent(QEvent* event) override;
+
 private:
     QString m_markup;
 };

@@ -57,6 +57,17 @@ void CVantrelDlg::ConnectControls() {
     });
     connect(m_grid, &CMyGridCtrl::allAlbumsSelected, this, [this] { SetChecked(ctl::SelectAllBox, true); });
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { UpdateAlbumCaption(); });
+    // A double-click opens the album's item page and leaves the ticks as they were: its first press
+    // toggled the tick, which is toggled back here.
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        const bool thumbnails = m_state.ThumbMode == 1;
+        const QTableWidgetItem* cell = m_grid->item(row, thumbnails ? column : 0);
+        if (!cell || !cell->data(CMyGridCtrl::kAlbumRole).isValid())
+            return;
+        m_grid->selectionModel()->select(m_grid->model()->index(row, column),
+                                         QItemSelectionModel::Toggle | (thumbnails ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
+        OpenAddress(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).strAddress);
+    });
     connect(As<QCheckBox>(m_controls[ctl::ThumbnailBox]), &QCheckBox::clicked, this, &CVantrelDlg::OnThumbnailBox);
     connect(As<LinkLabel>(m_controls[ctl::GoodReviewLink]), &LinkLabel::clicked, this,
             [this] { OnSortLink(ctl::GoodReviewLink); });

@@ -167,7 +167,12 @@ bool CVantrelDlg::SignInAfterBlock(const QString& message, const QString& addres
 }
 
 void CVantrelDlg::OpenAddress(const QString& address) {
-    RunOnUi([address] { QDesktopServices::openUrl(QUrl(address)); });
+    RunOnUi([this, address] {
+        if (m_options.openAddress)
+            m_options.openAddress(address);
+        else
+            QDesktopServices::openUrl(QUrl(address));
+    });
 }
 
 void CVantrelDlg::OpenFolder(const QString& path) {

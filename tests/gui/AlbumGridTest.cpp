@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 class AlbumGridTest : public QObject {
@@ -222,6 +223,26 @@ private slots:
         QCOMPARE(Grid()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("b"));
         QCOMPARE(Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 3);
+    }
+
+    void doubleClickOpensTheItemAndKeepsTheTicks() {
+        AddAlbums({"甲", "乙", "丙"});
+        m_window->State().Albums.update(1, [](ST_PERLISTRECORD& album) { album.strAddress = QStringLiteral("http://item.taobao.com/item.htm?id=2"); });
+        ClickCell(1, 1);
+        OpenedAddresses().clear();
+        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           Grid()->viewport()->mapTo(m_window.get(), Grid()->visualItemRect(Grid()->item(2, 1)).center()));
+        QTRY_COMPARE(OpenedAddresses(), QStringList({"http://item.taobao.com/item.htm?id=2"}));
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0})); // the ticks as they were
+    }
+
+    void disabledLinksLookDisabled() {
+        auto* find = static_cast<QLabel*>(m_window->Control(ctl::FindLink));
+        QVERIFY(find->text().contains(QStringLiteral("<a ")));
+        find->setEnabled(false);
+        QVERIFY(!find->text().contains(QStringLiteral("<a ")));
+        find->setEnabled(true);
+        QVERIFY(find->text().contains(QStringLiteral("<a ")));
     }
 
     void csvBytes() {

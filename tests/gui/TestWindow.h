@@ -9,6 +9,12 @@
 
 #include <memory>
 
+// What the test windows would have opened in the browser, in order (no browser is started).
+inline QStringList& OpenedAddresses() {
+    static QStringList addresses;
+    return addresses;
+}
+
 inline std::unique_ptr<CVantrelDlg> StartTestWindow(const QString& folder,
                                                     std::function<MessageAnswer(const QString&)> answer,
                                                     const QString& clipboard = QString()) {
@@ -18,6 +24,7 @@ inline std::unique_ptr<CVantrelDlg> StartTestWindow(const QString& folder,
     options.documentsDir = folder + QStringLiteral("/docs");
     options.showSplash = false;
     options.answerMessage = std::move(answer);
+    options.openAddress = [](const QString& address) { OpenedAddresses() << address; };
     auto window = std::make_unique<CVantrelDlg>(options);
     window->Initialise();
     window->JoinStartupThread();
