@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QSet>
 #include <QTimer>
 #include <QHash>
 #include <QPixmap>
@@ -168,6 +169,10 @@ private:
     QHash<QWidget*, QRect> m_designedRects; // each control's rectangle at the designed size
     QSize m_designedSize;
     bool m_captionCounts = false; // the caption shows the list's counts
+    // Ticked albums (by position) that a refill, a sort or a filter must not forget.
+    QSet<int> m_keptTicks;
+    // Before the grid is emptied for a refill: the ticks shown join those of albums not shown.
+    void KeepTicks();
     CComboBox2* m_addressBox = nullptr;
     CComboBox2* m_savePathBox = nullptr;
     CMyGridCtrl* m_grid = nullptr;

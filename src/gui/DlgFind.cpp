@@ -83,13 +83,9 @@ void CDlgFind::Search(bool forward) {
     }
     const QList<QStringList> rows = Grid->RowTexts(0);
     const int fixed = Grid->FixedRows();
-    int start = int(rows.size());
-    for (int r = fixed; r < rows.size(); ++r) {
-        if (Grid->selectionModel()->rowIntersectsSelection(r, QModelIndex())) {
-            start = r;
-            break;
-        }
-    }
+    // The search goes on from the current row (the last one found), not from a tick.
+    const int current = Grid->currentRow();
+    int start = current >= fixed ? current : (forward ? fixed - 1 : int(rows.size()));
     const bool ignoreCase = !m_matchCase->isChecked();
     const bool whole = m_wholeCell->isChecked();
     int found = FindGridRow(rows, fixed, start, keyword, forward, ignoreCase, whole);
@@ -97,10 +93,17 @@ void CDlgFind::Search(bool forward) {
         found = FindGridRow(rows, fixed, forward ? fixed - 1 : int(rows.size()), keyword, forward, ignoreCase, whole);
     if (found < 0)
         return; // nothing found: no message
-    Grid->clearSelection();
-    Grid->setCurrentIndex(QModelIndex());
-    Grid->selectRow(found);
+    // The found row becomes the current one; the ticks stay as they are.
+    Grid->selectionModel()->setCurrentIndex(Grid->model()->index(found, 1), QItemSelectionModel::NoUpdate);
     Grid->scrollToItem(Grid->item(found, 0), QAbstractItemView::PositionAtTop);
+}
+
+void CDlgFind::reject() {
+    if (FindMode == 1) {
+        Close(); // Esc leaves the grid as × does
+        return;
+    }
+    QDialog::reject();
 }
 
 void CDlgFind::Close() {

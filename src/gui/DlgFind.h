@@ -31,6 +31,8 @@ public:
     // Shows a message of the search ("关键字不能为空"); a message box unless replaced.
     std::function<void(const QString&)> ShowMessage;
 
+    void reject() override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -142,6 +142,7 @@ void CVantrelDlg::ApplyFilter(const QString& keyword) {
         const std::lock_guard<std::mutex> lock(m_state.TextLock);
         m_state.AlbumFilter = keyword;
     }
+    KeepTicks(); // hidden albums keep their ticks for when the filter is cleared
     m_grid->setRowCount(m_grid->FixedRows());
     RefillAlbumGrid();
 }

@@ -70,6 +70,8 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
         if (thumb >= 0 && thumb < m_thumbImages.size())
             cell->setData(Qt::DecorationRole, m_thumbImages[thumb]);
         m_grid->setItem(row, column, cell);
+        if (m_keptTicks.contains(m_state.Albums.at(albumIndex).nPosition))
+            cell->setSelected(true);
         return;
     }
     const std::optional<AlbumCells> cells = PrepareAlbumRow(m_state.Albums, albumIndex, filter);
@@ -85,6 +87,8 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
     m_grid->setItem(row, 3, Cell(cells->remark));
     m_grid->setItem(row, 4, Cell(QString::number(m_state.Albums.at(albumIndex).nSales)));
     m_grid->setItem(row, 5, Cell(QString()));
+    if (m_keptTicks.contains(m_state.Albums.at(albumIndex).nPosition))
+        m_grid->selectionModel()->select(m_grid->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void CVantrelDlg::EnsureThumbnail(int albumIndex, uint64_t generation) {
@@ -142,9 +146,24 @@ void CVantrelDlg::OnThumbnailBox(bool ticked) {
     EnableControl(ctl::FilterLink, !ticked);
     EnableControl(ctl::FindLink, !ticked);
     m_state.ThumbState = 1;
+    KeepTicks(); // the other view shows them ticked too
     m_state.ThumbMode = ticked ? 1 : 0;
     SetupAlbumGrid();
     StartGridRefill();
+}
+
+void CVantrelDlg::KeepTicks() {
+    QSet<int> ticked;
+    for (int album : m_grid->SelectedAlbums())
+        ticked.insert(m_state.Albums.at(album).nPosition);
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            const QTableWidgetItem* cell = m_grid->item(r, c);
+            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid())
+                m_keptTicks.remove(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).nPosition); // shown: as the grid says
+        }
+    }
+    m_keptTicks.unite(ticked);
 }
 
 void CVantrelDlg::UpdateAlbumCaption() {
@@ -205,6 +224,7 @@ void CVantrelDlg::OnSortLink(int linkId) {
         m_state.Albums.SortByPosition();
     }
     // Down to the header row (list view) or to no row (thumbnail view), then every album again.
+    KeepTicks();
     m_grid->setRowCount(m_grid->FixedRows());
     RefillAlbumGrid();
 }

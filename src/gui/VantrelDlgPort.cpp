@@ -195,6 +195,7 @@ void CVantrelDlg::ResetAlbumGrid() {
     RunOnUi([this] {
         SetupAlbumGrid();
         m_thumbImages.clear();
+        m_keptTicks.clear(); // a new list: nothing ticked
     });
 }
 

@@ -375,7 +375,9 @@ private slots:
         // In the language's order (by pinyin), not by character code.
         QCOMPARE(names, QStringList({"白色衬衫", "黑色外套", "红色上衣", "灰色围巾", "蓝色裤子", "绿色帽子"}));
 
-        // 查找: the find window opens; the keyword typed into it and Next select the matching row.
+        // 查找: the find window opens; the keyword typed into it and Next make the matching row the
+        // current one, and leave the ticks as they are.
+        input::ClickCell(Grid(), 1, 1);
         input::ClickLink(m_window->Control(ctl::FindLink));
         CDlgFind* find = m_window->FindDialog();
         QVERIFY(find);
@@ -384,10 +386,16 @@ private slots:
         input::Type(find, QStringLiteral("衬衫"));
         input::Click(find->findChild<QPushButton*>(QStringLiteral("1006")));
         const int shirtRow = names.indexOf(QStringLiteral("白色衬衫")) + 1;
-        QTRY_COMPARE(Grid()->SelectedAlbums(), QList<int>({2}));
-        QVERIFY(Grid()->item(shirtRow, 1)->isSelected());
-        input::Click(find->findChild<QPushButton*>(QStringLiteral("1699"))); // its close button
+        QTRY_COMPARE(Grid()->currentRow(), shirtRow);
+        const int firstAlbum = Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt();
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({firstAlbum}));
+        // Esc closes Find as × does: the grid ticks many rows again.
+        input::Key(find, Qt::Key_Escape);
         QTRY_VERIFY(!find->isVisible());
+        input::ClickCell(Grid(), 2, 1);
+        QCOMPARE(Grid()->SelectedAlbums().size(), 2);
+        input::ClickCell(Grid(), 1, 1);
+        input::ClickCell(Grid(), 2, 1); // back to none ticked
 
         // 筛选: the filter window asks for a keyword; only matching albums stay.
         input::WhenModalShows<CDlgFind>([](CDlgFind* filter) {

@@ -134,29 +134,38 @@ private slots:
         find.Grid = Grid();
         QStringList shown;
         find.ShowMessage = [&](const QString& text) { shown << text; };
+        // The found row becomes the current one; the ticks stay as they are.
+        Grid()->selectRow(4); // "other" ticked
+        Grid()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         find.KeywordBox()->setText(QStringLiteral(" abc "));
-        find.FindNext(); // nothing selected: from the first album row
-        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0}));
+        find.FindNext(); // no current row: from the first album row
+        QCOMPARE(Grid()->currentRow(), 1);
         find.FindNext();
-        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1})); // case ignored
+        QCOMPARE(Grid()->currentRow(), 2); // case ignored
         find.FindNext();
-        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0})); // wrapped to the top
+        QCOMPARE(Grid()->currentRow(), 1); // wrapped to the top
         find.FindPrevious();
-        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1})); // wrapped to the bottom
+        QCOMPARE(Grid()->currentRow(), 2); // wrapped to the bottom
         find.MatchCase()->setChecked(true);
         find.WholeCell()->setChecked(true);
         find.KeywordBox()->setText(QStringLiteral("ABC"));
         find.FindNext();
-        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1}));
+        QCOMPARE(Grid()->currentRow(), 2);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({3}));
         find.KeywordBox()->clear();
         find.FindNext();
         QCOMPARE(shown, QStringList({"关键字不能为空"}));
 
+        // A filter hides rows without forgetting their ticks.
+        Grid()->selectionModel()->select(Grid()->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows); // "xabcx" ticked too
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 3}));
         m_window->ApplyFilter(QStringLiteral("abc"));
         QCOMPARE(Grid()->rowCount(), 2); // header + xabcx (case counts)
         QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("xabcx"));
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0})); // a download takes the ticked albums shown
         m_window->ApplyFilter(QString());
         QCOMPARE(Grid()->rowCount(), 5);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 3})); // the others ticked again
         m_window->ApplyFilter(QStringLiteral("zzz"));
         QCOMPARE(Grid()->rowCount(), 1);
     }
