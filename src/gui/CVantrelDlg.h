@@ -169,6 +169,9 @@ private:
     QHash<QWidget*, QRect> m_designedRects; // each control's rectangle at the designed size
     QSize m_designedSize;
     bool m_captionCounts = false; // the caption shows the list's counts
+    class QProgressBar* m_passProgress = nullptr; // the whole download pass, beside control 1006
+    class QTimer* m_passProgressTimer = nullptr;
+    void UpdatePassProgress();
     // Ticked albums (by position) that a refill, a sort or a filter must not forget.
     QSet<int> m_keptTicks;
     // Before the grid is emptied for a refill: the ticks shown join those of albums not shown.

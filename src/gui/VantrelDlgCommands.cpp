@@ -5,6 +5,8 @@
 #include "DlgDownSet.h"
 #include "DlgFind.h"
 #include "DlgWebOpen.h"
+#include <QTimer>
+#include <QProgressBar>
 #include "settings/ProgramIni.h"
 
 #include <QInputDialog>
@@ -89,6 +91,29 @@ void CVantrelDlg::OnGetAlbums() {
 
 void CVantrelDlg::OnDownload() {
     PressDownload(m_state, *this, [this] { return StartEngineThread([this] { RunDownloadPass(m_state, *this); }); });
+    if (!m_passProgressTimer) {
+        m_passProgressTimer = new QTimer(this);
+        connect(m_passProgressTimer, &QTimer::timeout, this, &CVantrelDlg::UpdatePassProgress);
+    }
+    if (m_state.DownloadState != 0)
+        m_passProgressTimer->start(200);
+}
+
+void CVantrelDlg::UpdatePassProgress() {
+    const DownloadTallySnapshot tally = m_state.Tally->Snapshot();
+    if (m_state.DownloadState == 0) {
+        m_passProgressTimer->stop();
+        m_passProgress->hide();
+        return;
+    }
+    // Pictures done of the pictures found so far; the albums in its text.
+    const int done = tally.saved + tally.sizeSkipped + tally.failed;
+    const int found = done + std::max(0, tally.albumPictures - tally.albumFinished);
+    m_passProgress->setRange(0, std::max(1, found));
+    m_passProgress->setValue(done);
+    m_passProgress->setFormat(QStringLiteral("第") + QString::number(std::max(1, tally.albumNumber)) + u'/' +
+                              QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
+    m_passProgress->show();
 }
 
 void CVantrelDlg::OnSetPath() {

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -29,7 +30,7 @@ struct ControlSpec {
 constexpr ControlSpec kControls[] = {
     {ctl::StartupNotice, Kind::Static, u"", 7, 1, 381, 16},
     {ctl::StatusLine, Kind::Static, u"state1", 12, 1, 99, 11},
-    {ctl::ProgressLine, Kind::Static, u"state2", 119, 1, 269, 11},
+    {ctl::ProgressLine, Kind::Static, u"state2", 119, 1, 189, 11},
     {ctl::SiteSelector, Kind::DropList, u"", 7, 20, 70, 400},
     {ctl::SubSiteBox, Kind::DropList, u"", 79, 20, 53, 200},
     {ctl::AddressBox, Kind::HistoryBox, u"", 134, 20, 252, 162},
@@ -140,6 +141,14 @@ void CVantrelDlg::CreateControls() {
         (*it)->raise();
     m_controls[ctl::StartupNotice]->setAutoFillBackground(true);
 
+    // The whole pass's progress, beside control 1006, while a download runs.
+    m_passProgress = new QProgressBar(client);
+    m_passProgress->setObjectName(QStringLiteral("passProgress"));
+    m_passProgress->setGeometry(du.rect(310, 1, 78, 11));
+    m_passProgress->setTextVisible(true);
+    m_passProgress->hide();
+    m_designedRects.insert(m_passProgress, m_passProgress->geometry());
+
     m_controls[ctl::DownloadButton]->setEnabled(false);
     for (int id : {ctl::GoodReviewLink, ctl::GoodReviewLink2, ctl::DiscoveryOrderLink, ctl::UpdateLink})
         m_controls[id]->hide();
@@ -194,7 +203,9 @@ void CVantrelDlg::LayOutControls() {
     const int dw = width() - m_designedSize.width();
     const int dh = height() - m_designedSize.height();
     for (auto it = m_designedRects.constBegin(); it != m_designedRects.constEnd(); ++it) {
-        const Anchor anchor = AnchorOf(it.key()->objectName().isEmpty() ? -1 : it.key()->objectName().toInt());
+        const bool progress = it.key() == m_passProgress; // follows the right edge
+        const Anchor anchor = progress ? Anchor{true, false, false, false}
+                                       : AnchorOf(it.key()->objectName().isEmpty() ? -1 : it.key()->objectName().toInt());
         QRect rect = it.value();
         if (anchor.moveRight)
             rect.translate(dw, 0);

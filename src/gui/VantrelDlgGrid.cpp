@@ -64,6 +64,7 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
             m_grid->setRowHeight(m_grid->rowCount() - 1, VantrelState::ThumbHeight + 10);
         }
         QTableWidgetItem* cell = Cell(QString::number(albumIndex + 1) + u'.' + cells->name);
+        cell->setToolTip(m_state.Albums.at(albumIndex).strName); // the caption is cut to the cell
         cell->setData(CMyGridCtrl::kAlbumRole, albumIndex);
         cell->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         const int thumb = m_state.Albums.at(albumIndex).nThumbIndex;
@@ -82,7 +83,9 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
     QTableWidgetItem* number = Cell(QString::asprintf("%04d", row));
     number->setData(CMyGridCtrl::kAlbumRole, albumIndex);
     m_grid->setItem(row, 0, number);
-    m_grid->setItem(row, 1, Cell(cells->name));
+    QTableWidgetItem* name = Cell(cells->name);
+    name->setToolTip(m_state.Albums.at(albumIndex).strName); // the whole name where the cell cuts it
+    m_grid->setItem(row, 1, name);
     m_grid->setItem(row, 2, Cell(cells->count));
     m_grid->setItem(row, 3, Cell(cells->remark));
     m_grid->setItem(row, 4, Cell(QString::number(m_state.Albums.at(albumIndex).nSales)));

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -297,6 +298,12 @@ private slots:
         m_answerer->noFor << QStringLiteral("正在下载，确定退出吗？");
         input::Click(m_window->Control(ctl::DownloadButton));
         QTRY_VERIFY(m_window->State().DownloadState.load() != 0);
+        // The whole pass's progress shows beside the progress line.
+        auto* progress = m_window->findChild<QProgressBar*>(QStringLiteral("passProgress"));
+        QVERIFY(progress);
+        QTRY_VERIFY(progress->isVisible());
+        QVERIFY(progress->format().startsWith(QStringLiteral("第")) && progress->format().endsWith(QStringLiteral("/2个图集")));
+        Screenshot(QStringLiteral("journey-downloading"));
         input::Key(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY(m_answerer->texts.contains(QStringLiteral("正在下载，确定退出吗？")));
         QVERIFY(m_window->isVisible());
@@ -304,6 +311,9 @@ private slots:
         m_window->WaitForThreads();
         QVERIFY(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载完毕，已保存4张")));
         QVERIFY(m_window->isVisible());
+        QTRY_VERIFY(!progress->isVisible());
+        // Names cut by their cell show whole in a tooltip.
+        QCOMPARE(Grid()->item(1, 1)->toolTip(), AlbumName(Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt()));
         // The save path the download used is the first recent one now, for the next start.
         QCOMPARE(RecentEntry(m_window->State().Settings.Copy(), RECENT_SAVE_PATHS, 0), SavePath());
         // Qt's own buttons speak the program's language.
