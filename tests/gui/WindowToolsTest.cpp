@@ -180,6 +180,10 @@ private slots:
         });
         qputenv("no_proxy", "127.0.0.1");
         AddAlbums({"a1", "a2", "a3", "broken", "a5", "a6", "a7"}, server.url("/cover/"));
+        // Ticked albums stay ticked in the other view and back.
+        Grid()->selectionModel()->select(Grid()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Grid()->selectionModel()->select(Grid()->model()->index(7, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1, 6}));
         QTest::mouseClick(m_window->Control(ctl::ThumbnailBox), Qt::LeftButton);
         QCOMPARE(m_window->State().ThumbMode.load(), uint8_t(1));
         QVERIFY(!m_window->Control(ctl::FindLink)->isEnabled());
@@ -193,6 +197,7 @@ private slots:
         QVERIFY(Grid()->item(0, 3)->data(Qt::DecorationRole).isNull()); // the cover that does not decode
         QCOMPARE(m_window->State().Albums.at(3).nThumbIndex, -1);
         QCOMPARE(Grid()->item(1, 0)->text(), QStringLiteral("7.a7"));
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1, 6}));
         for (int c = 0; c < 6; ++c)
             QVERIFY(!Grid()->isColumnHidden(c)); // all six thumbnails of a row show
         QVERIFY(QFile::exists(m_dir.path() + QStringLiteral("/tmp/6.jpg")));
@@ -202,6 +207,7 @@ private slots:
         QTRY_COMPARE(m_window->State().ThumbState.load(), uint8_t(0));
         m_window->WaitForThreads();
         QCOMPARE(Grid()->rowCount(), 8);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({1, 6}));
         QVERIFY(m_window->Control(ctl::FindLink)->isEnabled());
         const int requests = int(server.requests().size());
         QTest::mouseClick(m_window->Control(ctl::ThumbnailBox), Qt::LeftButton);
