@@ -4,14 +4,11 @@
 # cannot be written, and Ctrl-C.
 set -euo pipefail
 cli=$1 sim=$2 catalogue=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-"$sim" "$catalogue" > sim.address 2> sim.log &
-sim_pid=$!
-trap 'kill $sim_pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s sim.address ] && break; sleep 0.05; done
-export http_proxy no_proxy=
-http_proxy=$(head -n 1 sim.address)
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=market_sim.sh
+source "$here/market_sim.sh"
+start_market_sim "$sim" "$catalogue"
 
 # One run: its exit status, standard output and standard error.
 run() {
