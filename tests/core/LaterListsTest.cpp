@@ -157,6 +157,7 @@ TEST_F(LaterLists, ScriptBuiltShopReadRenderedWithItsData) {
     EXPECT_EQ(Names(), QStringList({"今一", "今二", "今三", "今四", "今五"}));
     EXPECT_EQ(state.Albums.at(4).strAddress, QStringLiteral("http://item.taobao.com/item.htm?id=84005"));
     EXPECT_EQ(state.ListFolderName, QStringLiteral("今日店/"));
+    EXPECT_FALSE(QFile::exists(dir.path("taobao.tmp"))); // the rendered try read it: no layout to report
     // The plain page first, then rendered: its first page, then pages 2 and 3 by their key.
     ASSERT_EQ(port.renderedAddresses.size(), 3);
     EXPECT_TRUE(port.renderedAddresses[1].endsWith(QStringLiteral("category.htm?search=y&pageNo=2")));

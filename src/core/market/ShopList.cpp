@@ -180,7 +180,11 @@ void WalkShopList(const QString& listTemplate, ListContext& context) {
         RecoverFromBlock(context, block, address);
         return;
     }
-    WriteDiagnosticFile(context, QStringLiteral("taobao.tmp"), first.cutText); // quietly, as the older walk did
+    // Quietly, as the older walk did; and only once no later try (the rendered page) finds albums.
+    VantrelState* state = &context.state;
+    WindowPort* port = &context.port;
+    const QString page = first.cutText;
+    ReportOrHold(context, [state, port, page] { WriteDiagnosticFile(ListContext{*state, *port}, QStringLiteral("taobao.tmp"), page); });
 }
 
 } // namespace
