@@ -122,6 +122,7 @@ private:
     // Places the controls for the window's size: the grid takes the room gained or lost, the
     // right-hand controls follow the right edge, the bottom row the bottom edge.
     void LayOutControls();
+    void FitNameColumn();
     // Opens at the size remembered in vantrel.ini, else the designed one, never beyond the screen.
     void RestoreWindowGeometry();
     void CreateMenus();

@@ -217,6 +217,19 @@ void CVantrelDlg::LayOutControls() {
             rect.setHeight(std::max(60, rect.height() + dh));
         it.key()->setGeometry(rect);
     }
+    FitNameColumn();
+}
+
+void CVantrelDlg::FitNameColumn() {
+    // In the list view the name column takes the width the grid gains or loses.
+    if (!m_grid || m_state.ThumbMode == 1 || m_grid->columnCount() < 2)
+        return;
+    int others = 0;
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        if (c != 1 && !m_grid->isColumnHidden(c))
+            others += m_grid->columnWidth(c);
+    }
+    m_grid->setColumnWidth(1, std::max(150, m_grid->viewport()->width() - others - 2));
 }
 
 void CVantrelDlg::resizeEvent(QResizeEvent* event) {

@@ -33,6 +33,7 @@ void CVantrelDlg::SetupAlbumGrid() {
             m_grid->setColumnWidth(c, widths[c]);
             m_grid->setColumnHidden(c, widths[c] == 0);
         }
+        FitNameColumn();
     }
     m_grid->setUpdatesEnabled(true);
 }

@@ -336,6 +336,12 @@ private slots:
             const int dw = size.width() - designed.width(), dh = size.height() - designed.height();
             QCOMPARE(grid->width(), std::max(40, gridBefore.width() + dw)); // the grid takes the room
             QCOMPARE(grid->height(), std::max(60, gridBefore.height() + dh));
+            // In the list view the name column takes the width: the columns fill the grid.
+            int columns = 0;
+            for (int c = 0; c < Grid()->columnCount(); ++c)
+                columns += Grid()->isColumnHidden(c) ? 0 : Grid()->columnWidth(c);
+            QVERIFY2((columns <= Grid()->viewport()->width() && columns >= Grid()->viewport()->width() - 4) || Grid()->columnWidth(1) == 150,
+                     qPrintable(QString::number(columns) + u'/' + QString::number(Grid()->viewport()->width())));
             // The right-hand buttons follow the right edge, the bottom row the bottom edge: all inside.
             const QRect client = m_window->rect();
             QVERIFY2(client.contains(download->mapTo(m_window.get(), download->rect().bottomRight())), qPrintable(QString::number(size.width())));
