@@ -61,16 +61,35 @@ bool CanShowPages(QString* why) {
     return false;
 }
 
-// The browser engine, loaded only when a page first needs it: after a plain read found nothing.
-// The engine brings the application object it needs, which takes the place of the plain one.
-class EngineOnDemand {
-public:
-    EngineOnDemand(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool quiet)
-        : m_app(app), m_argc(argc), m_argv(argv), m_quiet(quiet) {}
+// The window program's name (its per-user folder) and version, on whichever application object runs.
+void NameApplication(QCoreApplication& app) {
+    app.setApplicationName(QStringLiteral("Vantrel"));
+    app.setApplicationVersion(kProgramVersionNumber);
+}
 
+// The browser engine, from its module: loaded at start for --render, or only when a page first needs
+// it (a plain read found nothing). It brings the application object it needs, which takes the place
+// of the plain one.
+class BrowserEngine {
+public:
+    BrowserEngine(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv) : m_app(app), m_argc(argc), m_argv(argv) {}
+
+    // False with the reason when there is no way to draw pages or no module.
+    bool Start(QString* error) {
+        const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        const RenderModuleApi* engine = CanShowPages(error) ? LoadRenderModule(programFolder, error) : nullptr;
+        if (!engine)
+            return false;
+#ifdef VANTREL_HAVE_RENDER
+        m_app.reset();
+        m_app.reset(engine->makeApplication(m_argc, m_argv));
+        NameApplication(*m_app);
+        engine->start(CookieJarLink{AddCookieLine, AllCookieLines, RemoveCookieLine});
+        m_engine = engine;
+#endif
+        return true;
+    }
     bool Render(const QString& address, QString& html, const std::function<bool()>& stopped) {
-        if (!m_tried)
-            Start();
 #ifdef VANTREL_HAVE_RENDER
         return m_engine && m_engine->render(address, html, stopped);
 #else
@@ -78,6 +97,7 @@ public:
         return false; // Start said that this build has no engine
 #endif
     }
+    // The engine's pages go before the application object.
     void Finish() {
 #ifdef VANTREL_HAVE_RENDER
         if (m_engine)
@@ -86,34 +106,9 @@ public:
     }
 
 private:
-    void Start() {
-        m_tried = true;
-        QTextStream err(stderr);
-        if (!m_quiet)
-            err << "正在用浏览器引擎读取由脚本生成的页面" << Qt::endl;
-        QString error;
-        const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-        const RenderModuleApi* engine = CanShowPages(&error) ? LoadRenderModule(programFolder, &error) : nullptr;
-        if (!engine) {
-            err << "message: 浏览器引擎无法启动(" << error << ")，只用直接读取到的内容" << Qt::endl;
-            return;
-        }
-#ifdef VANTREL_HAVE_RENDER
-        const QString name = QCoreApplication::applicationName(), version = QCoreApplication::applicationVersion();
-        m_app.reset();
-        m_app.reset(engine->makeApplication(m_argc, m_argv));
-        m_app->setApplicationName(name);
-        m_app->setApplicationVersion(version);
-        engine->start(CookieJarLink{AddCookieLine, AllCookieLines, RemoveCookieLine});
-        m_engine = engine;
-#endif
-    }
-
     std::unique_ptr<QCoreApplication>& m_app;
     int& m_argc;
     char** m_argv;
-    const bool m_quiet;
-    bool m_tried = false;
     const RenderModuleApi* m_engine = nullptr;
 };
 
@@ -140,34 +135,37 @@ int main(int argc, char** argv) {
         return UsageError(line);
 
     std::unique_ptr<QCoreApplication> app;
-    void (*finishEngine)() = nullptr;
+    BrowserEngine engine(app, argc, argv);
+    const auto render = [&engine](const QString& address, QString& html, const std::function<bool()>& stopped) {
+        return engine.Render(address, html, stopped);
+    };
     if (line.render) {
-        // The engine's module makes the application object it needs; without --render it is not loaded.
+        // Without --render the engine's module (and its hundred libraries) is not loaded at start.
         QString error;
-        const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-        const RenderModuleApi* engine = LoadRenderModule(programFolder, &error);
-        if (!engine) {
+        if (!engine.Start(&error)) {
             QTextStream(stderr) << "vantrel-cli: " << error << '\n';
             return 2;
         }
-#ifdef VANTREL_HAVE_RENDER
-        app.reset(engine->makeApplication(argc, argv));
-        engine->start(CookieJarLink{AddCookieLine, AllCookieLines, RemoveCookieLine});
-        TerminalPort::SetPageRendering(engine->render);
-        finishEngine = engine->finish;
-#endif
+        TerminalPort::SetPageRendering(render);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
+        NameApplication(*app);
+        if (!line.noRender && line.command != u"settings") {
+            TerminalPort::SetPageRendering([&engine, render, tried = false, quiet = line.quiet](
+                                               const QString& address, QString& html, const std::function<bool()>& stopped) mutable {
+                if (!tried) {
+                    tried = true;
+                    QTextStream err(stderr);
+                    if (!quiet)
+                        err << "正在用浏览器引擎读取由脚本生成的页面" << Qt::endl;
+                    QString error;
+                    if (!engine.Start(&error))
+                        err << "message: 浏览器引擎无法启动(" << error << ")，只用直接读取到的内容" << Qt::endl;
+                }
+                return render(address, html, stopped);
+            });
+        }
     }
-    std::unique_ptr<EngineOnDemand> engineOnDemand;
-    if (!line.render && !line.noRender && line.command != u"settings") {
-        engineOnDemand = std::make_unique<EngineOnDemand>(app, argc, argv, line.quiet);
-        TerminalPort::SetPageRendering([&engineOnDemand](const QString& address, QString& html, const std::function<bool()>& stopped) {
-            return engineOnDemand->Render(address, html, stopped);
-        });
-    }
-    app->setApplicationName(QStringLiteral("Vantrel")); // the window program's per-user folder
-    app->setApplicationVersion(kProgramVersionNumber);
     const QString programDir = ResolveProgramDir(line.portable).path;
     const Verbosity verbosity = VerbosityFor(line.quiet);
     QString addresses;
@@ -182,9 +180,6 @@ int main(int argc, char** argv) {
         status = RunDownloadCommand(programDir, addresses, line, verbosity);
     else
         status = RunSettingsCommand(programDir, line.operands);
-    if (finishEngine)
-        finishEngine(); // the engine's pages go before the application object
-    if (engineOnDemand)
-        engineOnDemand->Finish();
+    engine.Finish();
     return status;
 }
