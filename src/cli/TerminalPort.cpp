@@ -100,10 +100,9 @@ MessageAnswer TerminalPort::MessageBox(const QString& text, const QString&, Mess
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 
-bool TerminalPort::SignInAfterBlock(const QString&, const QString& address) {
+bool TerminalPort::SignInAfterBlock(BlockKind kind, const QString&, const QString& address) {
     // No login browser here: the user is told where to go in the window program's.
-    const bool signIn = address.contains(QStringLiteral("login"));
-    MessageBox(BlockedElsewhereMessage(signIn, address), QString(), MessageButtons::Ok);
+    MessageBox(BlockedElsewhereMessage(kind == BlockKind::SignIn, address), QString(), MessageButtons::Ok);
     return false;
 }
 

@@ -44,7 +44,7 @@ public:
     void OpenAddress(const QString&) override {}
     void OpenFolder(const QString&) override {}
     void ShowAlbum(int) override {}
-    bool SignInAfterBlock(const QString& message, const QString& address) override;
+    bool SignInAfterBlock(BlockKind kind, const QString& message, const QString& address) override;
     QList<int> SelectedAlbums() override;
     void ResetAlbumGrid() override {}
     void RefreshAlbumGrid() override {}

@@ -101,7 +101,7 @@ public:
     void StartDownload() override;
     void StartupDone() override;
     void EndProgram(int exitCode) override;
-    bool SignInAfterBlock(const QString& message, const QString& address) override;
+    bool SignInAfterBlock(BlockKind kind, const QString& message, const QString& address) override;
     bool CanRenderPages() override { return true; }
     bool RenderPage(const QString& address, QString& html, const std::function<bool()>& stopped) override;
     class PageRenderer* Renderer() const { return m_renderer; }

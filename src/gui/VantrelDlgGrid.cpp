@@ -173,20 +173,12 @@ void CVantrelDlg::KeepTicks() {
 void CVantrelDlg::UpdateAlbumCaption() {
     if (!m_captionCounts)
         return;
+    // An album's cell carries its index: the row's first cell, or each thumbnail's cell.
     int shown = 0;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         for (int c = 0; c < m_grid->columnCount(); ++c) {
             const QTableWidgetItem* cell = m_grid->item(r, c);
-            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid()) {
-                ++shown;
-                break; // one album a row in the list view; the thumbnail view has one a cell
-            }
-        }
-        if (m_state.ThumbMode == 1) {
-            for (int c = 1; c < m_grid->columnCount(); ++c) {
-                const QTableWidgetItem* cell = m_grid->item(r, c);
-                shown += cell && cell->data(CMyGridCtrl::kAlbumRole).isValid();
-            }
+            shown += cell && cell->data(CMyGridCtrl::kAlbumRole).isValid();
         }
     }
     const int total = m_state.Albums.size();

@@ -148,7 +148,7 @@ MessageAnswer CVantrelDlg::MessageBox(const QString& text, const QString& captio
     });
 }
 
-bool CVantrelDlg::SignInAfterBlock(const QString& message, const QString& address) {
+bool CVantrelDlg::SignInAfterBlock(BlockKind, const QString& message, const QString& address) {
     return CallOnUi<bool>([this, message, address] {
         if (m_options.answerMessage) {
             if (m_options.answerMessage(message) != MessageAnswer::Yes)

@@ -3,6 +3,7 @@
 #include "LaterListPages.h"
 #include "MarketSim.h"
 #include "RecordingPort.h"
+#include "SimShops.h"
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
@@ -19,23 +20,7 @@
 namespace {
 
 sim::Shop Shop(const QString& kind, const QString& host, const QString& nick, const QStringList& names, int firstId) {
-    sim::Shop shop;
-    shop.kind = kind;
-    shop.host = host;
-    shop.nick = nick;
-    shop.company = nick;
-    shop.pageSize = 3;
-    for (int i = 0; i < names.size(); ++i) {
-        sim::Item item;
-        item.id = QString::number(firstId + i);
-        item.name = names[i];
-        item.sales = QString::number(10 * (i + 1)) + QStringLiteral("人付款");
-        item.pictures = 2;
-        item.descriptionPictures = 0;
-        item.pictureKB = 1;
-        shop.items << item;
-    }
-    return shop;
+    return SmallShop(kind, host, nick, names, firstId, 3);
 }
 
 class LaterLists : public ::testing::Test {

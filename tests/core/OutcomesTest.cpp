@@ -3,6 +3,7 @@
 // that are error pages, and the history of an album with failures.
 #include "MarketSim.h"
 #include "RecordingPort.h"
+#include "SimShops.h"
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
@@ -118,21 +119,10 @@ TEST(RunReport, PagePauseSpreadAndBackOff) {
 namespace {
 
 sim::Shop Shop(const QString& host, const QString& nick, int items, int firstId) {
-    sim::Shop shop;
-    shop.kind = QStringLiteral("taobao");
-    shop.host = host;
-    shop.nick = nick;
-    shop.pageSize = 2;
-    for (int i = 0; i < items; ++i) {
-        sim::Item item;
-        item.id = QString::number(firstId + i);
-        item.name = nick + QString::number(i + 1);
-        item.pictures = 2;
-        item.descriptionPictures = 0;
-        item.pictureKB = 1;
-        shop.items << item;
-    }
-    return shop;
+    QStringList names;
+    for (int i = 1; i <= items; ++i)
+        names << nick + QString::number(i);
+    return SmallShop(QStringLiteral("taobao"), host, nick, names, firstId, 2);
 }
 
 class Outcomes : public ::testing::Test {

@@ -39,7 +39,7 @@ public:
     void StartDownload() override;
     void StartupDone() override;
     void EndProgram(int exitCode) override;
-    bool SignInAfterBlock(const QString& message, const QString& address) override {
+    bool SignInAfterBlock(BlockKind, const QString& message, const QString& address) override {
         return signIn && signIn(message, address);
     }
     bool CanRenderPages() override { return bool(render); }

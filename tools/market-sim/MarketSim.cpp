@@ -252,9 +252,7 @@ const QString kSignInPage = QStringLiteral(
     "<input name=\"TPL_username\"><input name=\"TPL_password\" type=\"password\"></form></div></body></html>");
 
 Answer SignInAnswer(const QString& html) {
-    Answer answer = Page(nullptr, html);
-    answer.contentType = "text/html; charset=UTF-8";
-    answer.body = html.toUtf8();
+    Answer answer = Utf8Page(html);
     answer.headers = "Set-Cookie: " + kSignedInCookie + "; Domain=.taobao.com; Path=/\r\n";
     return answer;
 }
@@ -387,7 +385,7 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
         refused.reset = true;
         return refused;
     }
-    if (!shop->block.isEmpty() && shop->block != u"refuse" && !signedIn && PageNumber(query) == shop->blockPage)
+    if (!shop->block.isEmpty() && !signedIn && PageNumber(query) == shop->blockPage)
         return BlockAnswer(shop->block, address);
     if (shop->kind == QLatin1String("1688")) {
         if (path.startsWith(QLatin1String("/page/offerlist")))

@@ -108,15 +108,15 @@ QString FollowShortLink(const PageFetcher& fetch, const QString& address) {
     return ShortLinkTarget(response.strFinalUrl, page);
 }
 
-// Reads the albums of one address into the list. Returns whether its albums are 1688 offers.
-bool RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, QString address) {
+// Reads the albums of one address into the list (1688 offers: ListPageKind 2).
+void RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, QString address) {
     if (port.IsControlShown(ctl::SubSiteBox))
         state.ListPageKind = port.ComboSelection(ctl::SubSiteBox);
     address = NormalizedAddress(address);
     if (IsShortLink(address))
         address = FollowShortLink(fetch, address);
     if (address.isEmpty())
-        return false;
+        return;
     CutBeforeMark(address, QStringLiteral("#"));
     const LaterListKind later = LaterListKindOf(address);
     const ListAddress list = RewriteListAddress(address);
@@ -152,7 +152,6 @@ bool RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, 
         state.Report->NotMarketplace(address);
     if (offers)
         state.ListPageKind = 2;
-    return offers;
 }
 
 // Why the list is empty, in the one message that fits best.
@@ -176,9 +175,8 @@ void ShowNoAlbumMessage(VantrelState& state, WindowPort& port) {
 
 // One address: the list's folder names, page kind and offer page stay in the window's state.
 void ReadOneAddress(VantrelState& state, WindowPort& port, const PageFetcher& fetch, const QString& address) {
-    const bool offers = RunParser(state, port, fetch, address);
-    (void)offers; // an empty 1688 list gets its message too
-    if (state.Albums.isEmpty())
+    RunParser(state, port, fetch, address);
+    if (state.Albums.isEmpty()) // an empty 1688 list gets its message too
         ShowNoAlbumMessage(state, port);
 }
 

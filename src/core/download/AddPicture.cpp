@@ -89,12 +89,10 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     RemoveStalePartFiles(job.folder); // what a killed run left half-written
     SetFileTimes(job.folder, NowSeconds());
     context.state.JobFolder.Set(job.folder);
-    const QString history = ReadHistory(job.folder);
+    QMap<int, QString> history = ReadHistoryByKind(job.folder);
     const std::lock_guard<std::mutex> lock(context.state.TextLock);
-    context.state.PreviousFirstUrl = history;
-    context.state.PreviousKindUrls.clear();
-    for (PictureKind kind : {PictureKind::Option, PictureKind::Video})
-        context.state.PreviousKindUrls.insert(int(kind), ReadKindHistory(job.folder, kind));
+    context.state.PreviousFirstUrl = history.take(int(PictureKind::Main));
+    context.state.PreviousKindUrls = history;
 }
 
 } // namespace
@@ -134,8 +132,10 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     const bool fullPath = name.startsWith(u'/');
     // 按类型分文件夹: each kind in a sub-folder of the album's.
     const QString sub = (naming.wFlags & SAVE_KIND_FOLDERS) && !fullPath ? KindFolder(kind) + u'/' : QString();
-    if (!sub.isEmpty())
+    if (!sub.isEmpty() && !job.kindFoldersMade.contains(int(kind))) {
+        job.kindFoldersMade.insert(int(kind));
         QDir().mkdir(job.folder + sub);
+    }
     if (!fullPath) {
         const int room = std::max<int>(1, kNameLimit - int(job.folder.size() + sub.size()));
         name = LeftWhole(name, room);

@@ -8,6 +8,7 @@
 #include "session/DownloadTally.h"
 #include "session/PictureKind.h"
 
+#include <QMap>
 #include <QString>
 
 #include <atomic>
@@ -83,6 +84,8 @@ void WriteAlbumListFile(const ST_DOWNJOB& job, const QString& albumName);
 
 // The history file "pic.wmz" and the name file of an album folder.
 QString ReadHistory(const QString& folder);
+// The first address of each history sequence the file names (PictureKind Main, Option, Video), in one read.
+QMap<int, QString> ReadHistoryByKind(const QString& folder);
 // The first address of the kind (option pictures, the video) that the history file names; empty when none.
 QString ReadKindHistory(const QString& folder, PictureKind kind);
 void WriteHistory(const ST_DOWNJOB& job);

@@ -3,18 +3,7 @@
 #include "text/WholeFile.h"
 
 #include <QFile>
-
-QString ReadHistory(const QString& folder) {
-    QFile file(folder + QStringLiteral("pic.wmz"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = file.read(64 * 1024);
-    QString line = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    const qsizetype lf = line.indexOf(u'\n');
-    if (lf >= 0)
-        line.truncate(lf);
-    return line;
-}
+#include <QSet>
 
 namespace {
 
@@ -25,19 +14,33 @@ QString KindLine(PictureKind kind, const QString& address) {
 
 } // namespace
 
-QString ReadKindHistory(const QString& folder, PictureKind kind) {
+QMap<int, QString> ReadHistoryByKind(const QString& folder) {
+    QMap<int, QString> first;
     QFile file(folder + QStringLiteral("pic.wmz"));
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
+        return first;
     const QByteArray bytes = file.read(64 * 1024);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
-    const QString mark = KindFolder(kind) + u'\t';
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].startsWith(mark))
-            return lines[i].mid(mark.size());
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).split(u'\n');
+    first.insert(int(PictureKind::Main), lines.value(0));
+    for (PictureKind kind : {PictureKind::Option, PictureKind::Video}) {
+        const QString mark = KindFolder(kind) + u'\t';
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i].startsWith(mark)) {
+                first.insert(int(kind), lines[i].mid(mark.size()));
+                break;
+            }
+        }
     }
-    return QString();
+    return first;
+}
+
+QString ReadHistory(const QString& folder) {
+    return ReadHistoryByKind(folder).value(int(PictureKind::Main));
+}
+
+QString ReadKindHistory(const QString& folder, PictureKind kind) {
+    return ReadHistoryByKind(folder).value(int(kind));
 }
 
 void WriteHistory(const ST_DOWNJOB& job) {
@@ -47,12 +50,15 @@ void WriteHistory(const ST_DOWNJOB& job) {
     // follow on lines of their own.
     QString first;
     QStringList kindLines;
+    QSet<PictureKind> written;
     for (int i = 0; i < job.count(); ++i) {
         const PictureKind kind = HistoryKind(job.kinds.value(i, PictureKind::Main));
         if (kind == PictureKind::Main && first.isEmpty())
             first = job.addresses[i];
-        else if (kind != PictureKind::Main && !kindLines.join(u'\n').contains(KindFolder(kind) + u'\t'))
+        else if (kind != PictureKind::Main && !written.contains(kind)) {
+            written.insert(kind);
             kindLines << KindLine(kind, job.addresses[i]);
+        }
     }
     if (first.isEmpty() && kindLines.isEmpty())
         return;

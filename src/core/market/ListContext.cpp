@@ -97,7 +97,7 @@ QString BlockMessage(BlockKind kind) {
 
 bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where) {
     VantrelState& state = context.state;
-    if (state.Report->Blocked(kind, where) && context.port.SignInAfterBlock(BlockMessage(kind), where))
+    if (state.Report->Blocked(kind, where) && context.port.SignInAfterBlock(kind, BlockMessage(kind), where))
         return true;
     // Declined (or asked before in this run): the run ends with what it found so far.
     state.Report->EndByBlock();

@@ -69,6 +69,15 @@ QString Attribute(const QString& tag, const QString& name) {
     return QString();
 }
 
+QStringList Blocks(const QString& page, const QList<qsizetype>& starts) {
+    QStringList blocks;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : page.size();
+        blocks << page.mid(starts[i], end - starts[i]);
+    }
+    return blocks;
+}
+
 bool IsPlaceholderPicture(const QString& address) {
     const QString lower = address.trimmed().toLower();
     if (lower.isEmpty() || lower.startsWith(QStringLiteral("data:")))

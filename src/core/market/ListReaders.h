@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <vector>
@@ -66,6 +67,9 @@ int SalesNumber(const QString& text);
 // The value of an attribute inside one tag's text (blanks allowed around "="; " or ' quotes, or
 // none); empty when absent.
 QString Attribute(const QString& tag, const QString& name);
+
+// The page cut into blocks: each from its start to the next one's (the last to the page's end).
+QStringList Blocks(const QString& page, const QList<qsizetype>& starts);
 
 // Whether a picture address is a placeholder that lazy lists show before the real picture.
 bool IsPlaceholderPicture(const QString& address);

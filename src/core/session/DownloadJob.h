@@ -21,6 +21,7 @@ struct ST_DOWNJOB {
     // Kinds met before (the history file): their further pictures are left out.
     QSet<int> kindsDownloadedBefore;
     bool folderMade = false; // the album's folder is made once, at its first picture offered
+    QSet<int> kindFoldersMade; // 按类型分文件夹: the kinds whose sub-folder is made
 
     int count() const { return int(addresses.size()); }
     void clear() {
@@ -31,6 +32,7 @@ struct ST_DOWNJOB {
         kinds.clear();
         kindsDownloadedBefore.clear();
         folderMade = false;
+        kindFoldersMade.clear();
     }
 };
 

@@ -43,23 +43,23 @@ public:
     QStringList FailedPictures() const;
     QStringList AlbumsWithFailures() const;
 
-    RunReport() = default;
-    RunReport& operator=(const RunReport& other);
-
 private:
+    // The values of one run, started afresh by Start.
+    struct Values {
+        double pause = 0;
+        int blocks = 0;
+        bool pageFetched = false;
+        BlockKind block = BlockKind::None;
+        QString blockAddress;
+        bool endedByBlock = false;
+        QString networkFailure; // the first address that could not be reached
+        QStringList gone;
+        bool layout = false;
+        QString tooLarge;
+        QStringList notMarketplace;
+        QStringList failedPictures;
+        QStringList failedAlbums;
+    };
     mutable std::mutex m_lock;
-    double m_pause = 0;
-    int m_blocks = 0;
-    bool m_pageFetched = false;
-    BlockKind m_block = BlockKind::None;
-    QString m_blockAddress;
-    bool m_endedByBlock = false;
-    QString m_networkFailure;
-    bool m_network = false;
-    QStringList m_gone;
-    bool m_layout = false;
-    QString m_tooLarge;
-    QStringList m_notMarketplace;
-    QStringList m_failedPictures;
-    QStringList m_failedAlbums;
+    Values m_v;
 };

@@ -3,6 +3,8 @@
 // recording. Any thread may call it.
 #pragma once
 
+#include "RunReport.h"
+
 #include <functional>
 
 #include <QList>
@@ -63,8 +65,8 @@ public:
     // browser on the page the site sent (address) and waits until that window is closed. True when
     // the user went there (the blocked page is then fetched again); false when declined, or when the
     // front end has no login browser (it then says where to go).
-    virtual bool SignInAfterBlock(const QString& message, const QString& address) {
-        (void)message, (void)address;
+    virtual bool SignInAfterBlock(BlockKind kind, const QString& message, const QString& address) {
+        (void)kind, (void)message, (void)address;
         return false;
     }
 

@@ -58,10 +58,9 @@ bool ReadTaobaoSearchBlocks(const QString& page, const QUrl& pageAddress, Listed
         if (open >= 0 && (starts.isEmpty() || open > starts.last()))
             starts << open;
     }
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : page.size();
+    for (const QString& block : Blocks(page, starts)) {
         ListedItem item;
-        if (ReadBlock(page.mid(starts[i], end - starts[i]), pageAddress, item))
+        if (ReadBlock(block, pageAddress, item))
             out.items << item;
     }
     if (out.items.isEmpty())

@@ -49,10 +49,9 @@ bool ReadTmallSearch(const QString& page, const QUrl& pageAddress, ListedPage& o
     QList<qsizetype> starts;
     for (auto it = productStart.globalMatch(page); it.hasNext();)
         starts << it.next().capturedStart();
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : page.size();
+    for (const QString& block : Blocks(page, starts)) {
         ListedItem item;
-        if (ReadProduct(page.mid(starts[i], end - starts[i]), pageAddress, item))
+        if (ReadProduct(block, pageAddress, item))
             out.items << item;
     }
     if (out.items.isEmpty())

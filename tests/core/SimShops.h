@@ -1,0 +1,28 @@
+// Small market-sim shops for the list and download tests: items of two 1 KiB pictures each, sales
+// of 10, 20, 30… "人付款".
+#pragma once
+
+#include "Catalogue.h"
+
+#include <QStringList>
+
+inline sim::Shop SmallShop(const QString& kind, const QString& host, const QString& nick, const QStringList& names,
+                           int firstId, int pageSize) {
+    sim::Shop shop;
+    shop.kind = kind;
+    shop.host = host;
+    shop.nick = nick;
+    shop.company = nick;
+    shop.pageSize = pageSize;
+    for (int i = 0; i < names.size(); ++i) {
+        sim::Item item;
+        item.id = QString::number(firstId + i);
+        item.name = names[i];
+        item.sales = QString::number(10 * (i + 1)) + QStringLiteral("人付款");
+        item.pictures = 2;
+        item.descriptionPictures = 0;
+        item.pictureKB = 1;
+        shop.items << item;
+    }
+    return shop;
+}
