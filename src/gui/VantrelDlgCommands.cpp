@@ -108,7 +108,7 @@ void CVantrelDlg::UpdatePassProgress() {
     }
     // Pictures done of the pictures found so far; the albums in its text.
     const int done = tally.saved + tally.sizeSkipped + tally.failed;
-    const int found = done + std::max(0, tally.albumPictures - tally.albumFinished);
+    const int found = std::max(done, tally.picturesFound);
     m_passProgress->setRange(0, std::max(1, found));
     m_passProgress->setValue(done);
     m_passProgress->setFormat(QStringLiteral("第") + QString::number(std::max(1, tally.albumNumber)) + u'/' +

@@ -395,7 +395,8 @@ TEST_F(DownloadEndToEnd, SavePathProblems) {
     EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存0张"));
 }
 
-// A stop pressed at the moments when the pass sets its states: it is never overwritten.
+// A stop pressed at the moments when the pass sets its states: it is never overwritten, no picture
+// starts after it, and no album it stopped gets a history.
 TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
     struct Case {
         int controlId;
@@ -403,8 +404,8 @@ TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
         uint16_t threads;
         int firstAlbumFiles; // files in 宝贝1's folder (pictures and history)
     } cases[] = {
-        {ctl::StatusLine, QStringLiteral("正在下载第2/3个图集"), 5, 5}, // before the second album starts
-        {ctl::ProgressLine, QStringLiteral("已开始下载图片"), 1, 1},    // before the first album's workers
+        {ctl::StatusLine, QStringLiteral("正在下载第2/3个图集"), 5, 5}, // the first album has ended
+        {ctl::ProgressLine, QStringLiteral("已开始下载图片"), 1, 0},    // before the first album's pictures
     };
     FetchList();
     for (const Case& c : cases) {
@@ -425,8 +426,11 @@ TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
         port.onText = nullptr;
         EXPECT_TRUE(pressed);
         EXPECT_EQ(Files("宝贝1").size(), c.firstAlbumFiles);
-        EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝2")).exists());
-        EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝3")).exists());
+        EXPECT_FALSE(QFile::exists(dir.path("out/图片店/宝贝2/pic.wmz")));
+        EXPECT_FALSE(QFile::exists(dir.path("out/图片店/宝贝3/pic.wmz")));
+        if (c.threads == 1) { // the first album still had pictures to start: the second was never begun
+            EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝2")).exists());
+        }
         EXPECT_EQ(state.DownloadState.load(), 0);
     }
 }
@@ -454,8 +458,10 @@ TEST_F(DownloadEndToEnd, DownloadedBeforeKeepsAStop) {
     state.DownloadState = 0;
 }
 
+// Stopped while the third album's pictures are still starting: the albums after it are not begun.
 TEST_F(DownloadEndToEnd, StopInTheThirdOfFiveAlbums) {
     FetchList();
+    catalogue.shops[0].items[2].pictures = 12;
     catalogue.shops[0].items[2].slowMs = 400;
     catalogue.shops[0].items[2].pictureKB = 64;
     market = std::make_unique<sim::MarketSim>(catalogue); // the same shop, its third album slow

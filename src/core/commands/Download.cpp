@@ -1,6 +1,7 @@
 #include "Download.h"
 
 #include "market/ChangeSource.h"
+#include "market/PageReadAhead.h"
 #include "commands/SavePath.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
@@ -20,13 +21,44 @@ void PressDownload(VantrelState& state, WindowPort& port, const std::function<bo
     }
 }
 
+namespace {
+
+bool IsOfferAlbum(const VantrelState& state, const ST_PERLISTRECORD& album) {
+    return (album.bOwnListValues ? album.nPageKind : state.ListPageKind.load()) == 2;
+}
+
+// The page each picked album's parser fetches first: its item page, or its offer page unless the list
+// kept that page's text.
+QStringList FirstPages(VantrelState& state, const QList<int>& picked) {
+    QString listOfferText;
+    {
+        const std::lock_guard<std::mutex> lock(state.TextLock);
+        listOfferText = state.OfferPageText;
+    }
+    QStringList addresses;
+    for (int index : picked) {
+        const ST_PERLISTRECORD album = state.Albums.at(index);
+        const bool pageKept = IsOfferAlbum(state, album) && !(album.bOwnListValues ? album.strOfferPageText : listOfferText).isEmpty();
+        addresses << (pageKept ? QString() : album.strAddress);
+    }
+    return addresses;
+}
+
+} // namespace
+
 int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher& fetch) {
     ListContext pages{state, port, fetch};
     DownloadContext context{state, port, nullptr, fetch};
     context.parser = [&](int albumIndex, const PictureSink& sink) {
-        const ST_PERLISTRECORD album = state.Albums.at(albumIndex);
-        const int pageKind = album.bOwnListValues ? album.nPageKind : state.ListPageKind.load();
-        GetAlbumPictures(pages, albumIndex, pageKind == 2, sink);
+        GetAlbumPictures(pages, albumIndex, IsOfferAlbum(state, state.Albums.at(albumIndex)), sink);
+    };
+    // While an album's pictures download, the next albums' pages are read ahead (not when every page
+    // is rendered: the engine reads them itself).
+    context.onAlbumTurn = [&](int index, const QList<int>& picked) {
+        if (!pages.readAhead && index < picked.size() && state.CurrentSite() == 11 && !RenderAlways(pages))
+            pages.readAhead = std::make_shared<PageReadAhead>(state, fetch, FirstPages(state, picked));
+        if (pages.readAhead)
+            pages.readAhead->SetCurrent(index);
     };
     return DownloadPass(context);
 }

@@ -182,7 +182,8 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     job.nameKeys.insert(name.toCaseFolded());
     job.headers.append(headers);
     job.kinds.append(kind);
-    context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已获取到%1张图片信息").arg(job.count()));
+    if (context.showCollecting)
+        context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已获取到%1张图片信息").arg(job.count()));
     if (naming.wFlags & SAVE_NAME_FILE)
         AppendNameLine(job.folder, album.strName, nameText, job.count());
 }

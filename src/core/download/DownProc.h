@@ -37,6 +37,12 @@ struct DownloadContext {
     WindowPort& port;
     ItemParser parser;              // the marketplace's item parser for this list
     PictureFetcher fetch = FetchUrl; // pages and pictures
+    // Told when the album at `index` of the picked albums becomes the one collected (item pages may be
+    // read ahead from there), and with the number of albums picked once no album is collected any more.
+    std::function<void(int index, const QList<int>& picked)> onAlbumTurn{};
+    // Whether the album collected is the oldest not finished: only then its collecting texts show
+    // (the progress line counts the oldest album). Download-pass thread.
+    bool showCollecting = true;
 };
 
 // The whole pass, on the calling thread (the download thread). DownloadState is 1 when it is
@@ -48,11 +54,11 @@ int DownloadPass(DownloadContext& context);
 void AddPicture(DownloadContext& context, const QString& address, const QString& nameText, const QString& headers,
                 int albumIndex, PictureKind kind = PictureKind::Main);
 
-// Downloads every picture of the job with up to params.threads workers, started in index order;
-// returns when all have finished or the stop flag is seen (workers still running then finish on their
-// own and count into this album's counter only). Progress goes to control 1006, each picture's
-// outcome to the state's tally, each failed picture's address to the state's report. Returns the
-// pictures that failed or did not finish (after a stop, those not finished).
+// Downloads every picture of one album alone with up to params.threads slots (see PictureSlots),
+// started in index order; returns when all have finished or the stop flag is seen (slots still running
+// then finish on their own and count into this album's counter only). Progress goes to control 1006,
+// each picture's outcome to the state's tally, each failed picture's address to the state's report.
+// Returns the pictures that failed or did not finish (after a stop, those not finished).
 int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
                 const PictureFetcher& fetch, const QString& albumName = QString());
 

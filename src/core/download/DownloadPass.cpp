@@ -1,6 +1,7 @@
 #include "DownProc.h"
 
 #include "FileTimes.h"
+#include "PictureSlots.h"
 #include "http/CookieJar.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
@@ -9,7 +10,6 @@
 #include "settings/ProgramIni.h"
 #include "text/StoredTexts.h"
 
-#include <thread>
 
 namespace {
 
@@ -31,23 +31,21 @@ void CollectAlbum(DownloadContext& context, int albumIndex) {
     });
 }
 
-// Downloads the job's pictures; the number that failed, or -1 when the coordinator could not start.
-int DownloadAlbum(DownloadContext& context, const ST_DOWNJOB& job, const DownloadParams& params, const QString& albumName) {
-    VantrelState& state = context.state;
-    context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已开始下载图片"));
-    // Cleared for this album, unless the stop was asked meanwhile (its state is stored before its flag).
-    state.WorkerStopFlag = 0;
-    if (state.DownloadState == kDownloadStopRequested)
-        state.WorkerStopFlag = 1;
-    try {
-        int failed = 0;
-        std::thread coordinator([&] { failed = DownPicFunc(job, params, state, context.port, context.fetch, albumName); });
-        coordinator.join();
-        return failed;
-    } catch (const std::system_error&) {
-        context.port.MessageBox(QStringLiteral("Create thread:DownPicFunc failed."), QString(), MessageButtons::Ok);
-        return -1;
-    }
+// What is done once an album's pictures have all ended: its history (only for a complete album
+// that was not stopped), then the format and order fixes. On the slots' coordinator thread.
+PictureSlots::Ending AlbumEnding(VantrelState& state) {
+    return [&state](ST_DOWNJOB& job, int failed, bool stopped) {
+        if (!stopped && state.DownloadState != kDownloadStopRequested) {
+            state.Tally->AlbumDone();
+            // Only a complete album goes into its history: one with a failure is fetched again next time.
+            if (failed == 0)
+                WriteHistory(job);
+        }
+        if (Flags(state) & SAVE_FIX_FORMAT)
+            FixAlbumFormats(job);
+        if (Flags(state) & SAVE_FIX_ORDER)
+            FixAlbumOrder(job);
+    };
 }
 
 // The folder an album's folder goes in: the list's, or the album's own when its list came from
@@ -121,9 +119,12 @@ int DownloadPass(DownloadContext& context) {
     state.Tally->Start(int(picked.size()));
     if (picked.isEmpty())
         port.MessageBox(Deciphered(stored::kNoSelectionMessage), QString(), MessageButtons::Ok);
+    // Cleared for this pass, unless the stop was asked meanwhile (its state is stored before its flag).
+    state.WorkerStopFlag = state.DownloadState == kDownloadStopRequested ? 1 : 0;
+    PictureSlots pictureSlots(params, state, port, context.fetch, int(picked.size()));
     int total = 0;
     for (int k = 0; k < picked.size(); ++k) {
-        if (state.DownloadState == 3)
+        if (state.DownloadState == kDownloadStopRequested)
             break;
         job.clear();
         QString albumBase = AlbumBase(state.Albums.at(picked[k]), saveRoot, base);
@@ -133,39 +134,38 @@ int DownloadPass(DownloadContext& context) {
         }
         job.folder = albumBase;
         state.JobFolder.Set(albumBase);
-        port.SetControlText(ctl::StatusLine, QStringLiteral("正在下载第%1/%2个图集").arg(QString::number(k + 1), QString::number(picked.size())));
+        if (context.onAlbumTurn)
+            context.onAlbumTurn(k, picked);
+        context.showCollecting = pictureSlots.BeginCollecting(k + 1);
         if (!SetDownloadStateUnlessStopped(state.DownloadState, 1))
             break;
-        port.SetControlText(ctl::ProgressLine, QStringLiteral("......"));
-        state.Tally->BeginAlbum(k + 1);
+        if (context.showCollecting)
+            port.SetControlText(ctl::ProgressLine, QStringLiteral("......"));
         CollectAlbum(context, picked[k]);
-        if (state.DownloadState == 3)
-            continue;
+        if (state.DownloadState == kDownloadStopRequested)
+            break;
         if (job.count() == 0) {
             state.Tally->AlbumDone(); // nothing new, or nothing found: the album is through
+            pictureSlots.NoPictures(k + 1);
             continue;
         }
         total += job.count();
-        state.Tally->AlbumPictures(job.count());
         if (Flags(state) & SAVE_THUNDER_LIST_ONLY) {
             WriteAlbumListFile(job, state.Albums.at(picked[k]).strName);
             state.Tally->AlbumDone();
+            pictureSlots.NoPictures(k + 1);
             continue;
         }
-        const int failed = DownloadAlbum(context, job, params, state.Albums.at(picked[k]).strName);
-        if (failed < 0)
-            continue;
-        if (state.DownloadState != 3) {
-            state.Tally->AlbumDone();
-            // Only a complete album goes into its history: one with a failure is fetched again next time.
-            if (failed == 0)
-                WriteHistory(job);
-        }
-        if (Flags(state) & SAVE_FIX_FORMAT)
-            FixAlbumFormats(job);
-        if (Flags(state) & SAVE_FIX_ORDER)
-            FixAlbumOrder(job);
+        if (context.showCollecting)
+            port.SetControlText(ctl::ProgressLine, QStringLiteral("已开始下载图片"));
+        state.WorkersRunning = 1;
+        if (pictureSlots.Add(job, state.Albums.at(picked[k]).strName, k + 1, AlbumEnding(state)))
+            pictureSlots.WaitForRoom(); // the next album is collected once this one has no picture left to start
     }
+    if (context.onAlbumTurn)
+        context.onAlbumTurn(int(picked.size()), picked); // no page is read ahead any more
+    pictureSlots.Finish();
+    state.WorkersRunning = 0;
     SaveCookieJar();
     const QString lastFolder = job.folder;
     const bool stopped = state.DownloadState == kDownloadStopRequested;

@@ -2,6 +2,7 @@
 #include "ItemData.h"
 #include "LaterLayouts.h"
 #include "PageAnswers.h"
+#include "PageReadAhead.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -369,4 +370,21 @@ void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const It
             tries.push_back(read(true));
     }
     TryInTurn(context, tries, [&] { return found > 0 || Stopped(context); });
+}
+
+QString FollowUpPage(const QString& page, const QString& pageAddress) {
+    const QString tfsMark = QStringLiteral("data-tfs-url=\"");
+    QString address;
+    if (page.contains(tfsMark))
+        address = GetBetweenConst(page, tfsMark, QStringLiteral("\""));
+    else if (page.indexOf(kDescriptionMarkWithScheme) >= 1 || page.indexOf(kDescriptionMark) >= 1)
+        address = ItemDescriptionAddress(page);
+    if (address.isEmpty()) {
+        ItemData data;
+        if (ReadItemData(page, pageAddress, data))
+            address = data.description;
+    }
+    if (address.isEmpty())
+        address = later::DescriptionAddress(page);
+    return address.isEmpty() ? QString() : WithScheme(address);
 }

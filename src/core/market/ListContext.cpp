@@ -1,6 +1,7 @@
 #include "ListContext.h"
 
 #include "PageAnswers.h"
+#include "PageReadAhead.h"
 
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
@@ -53,21 +54,7 @@ bool StopAsked(const VantrelState& state) {
     return state.DownloadState == kDownloadStopRequested || state.ListFetchState == 2;
 }
 
-// The pause before a page, cut into beats that look at the stop.
-void PauseBeforePage(ListContext& context) {
-    const double seconds = context.state.Report->NextPagePause();
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (!StopAsked(context.state)) {
-        const auto left = end - Clock::now();
-        if (left <= Clock::duration::zero())
-            break;
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(50)));
-    }
-}
-
-bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
-    page.clear();
+bool FetchFromSource(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page) {
     if (context.render) {
         response = ST_HTTPRESPONSE();
         VantrelState& state = context.state;
@@ -80,6 +67,23 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
             context.state.Report->TooLargePage(request.strUrl);
         return false;
     }
+    return true;
+}
+
+// Fetches the page, or takes the answer read ahead for it (which had its pause then).
+bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
+    page.clear();
+    const bool readAhead = !context.render && context.readAhead && context.readAhead->Take(request.strUrl, response);
+    if (!readAhead) {
+        std::unique_lock<std::mutex> turn;
+        if (context.readAhead)
+            turn = context.readAhead->PageTurn();
+        WaitPagePause(context.state);
+        if (!FetchFromSource(context, request, response, page))
+            return false;
+        if (context.render)
+            return true;
+    }
     if (!DecodeBody(response, page, decodeOptions)) { // it inflates past the cap
         context.state.Report->TooLargePage(request.strUrl);
         return false;
@@ -89,6 +93,19 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
 
 } // namespace
 
+bool WaitPagePause(VantrelState& state) {
+    const double seconds = state.Report->NextPagePause();
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (!StopAsked(state)) {
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero())
+            return true;
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(50)));
+    }
+    return false;
+}
+
 QString BlockMessage(BlockKind kind) {
     if (kind == BlockKind::SignIn)
         return QStringLiteral("网站要求登录后才能继续读取。是否打开登录窗口？登录后关闭该窗口，程序会从中断处继续。");
@@ -97,6 +114,8 @@ QString BlockMessage(BlockKind kind) {
 
 bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where) {
     VantrelState& state = context.state;
+    if (context.readAhead)
+        context.readAhead->Forget(); // the pages read ahead were blocked too, or are from before a sign-in
     if (state.Report->Blocked(kind, where) && context.port.SignInAfterBlock(kind, BlockMessage(kind), where))
         return true;
     // Declined (or asked before in this run): the run ends with what it found so far.
@@ -112,7 +131,6 @@ bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where
 
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page, int decodeOptions) {
     for (bool tokenAsked = false;;) {
-        PauseBeforePage(context);
         if (!FetchOnce(context, request, response, page, decodeOptions))
             return false;
         const AnswerReading reading = ReadAnswer(request.strUrl, response, page, false);

@@ -14,6 +14,7 @@
 class WindowPort;
 struct VantrelState;
 struct ST_PERLISTRECORD;
+class PageReadAhead;
 
 using PageFetcher = std::function<bool(ST_HTTPREQUEST&, ST_HTTPRESPONSE&, int)>;
 
@@ -30,6 +31,8 @@ struct ListContext {
     QString listAddress{};
     // A search list's words: its folder name where the page names no shop.
     QString searchWords{};
+    // Pages read ahead by the download pass, taken by FetchPage before it goes to the network.
+    std::shared_ptr<PageReadAhead> readAhead{};
 };
 
 // Shows a message about a page the parser did not understand, or holds it (see heldReport).
@@ -53,6 +56,10 @@ ST_HTTPREQUEST PageRequest();
 // block asks the user to sign in (the page is then fetched again) or ends the run.
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page,
                int decodeOptions = DECODE_GUNZIP);
+
+// Waits the pause the run's report gives before the next page, in beats that look at the stop; false
+// when the stop was asked.
+bool WaitPagePause(VantrelState& state);
 
 // The question a block asks the user.
 QString BlockMessage(BlockKind kind);

@@ -13,6 +13,7 @@ struct DownloadTallySnapshot {
     int albumsDone = 0;       // albums whose pictures were all fetched (or listed)
     int albumPictures = 0;    // pictures of the current album's job
     int albumFinished = 0;    // of those, finished (saved, refused or failed)
+    int picturesFound = 0;    // pictures handed to the download so far, over all albums
     int saved = 0;            // pictures written to disk
     int sizeSkipped = 0;      // pictures outside the size limits
     int failed = 0;           // pictures that could not be fetched or written
@@ -36,6 +37,7 @@ public:
         m_sizeSkipped = 0;
         m_failed = 0;
         m_historyAlbums = 0;
+        m_picturesFound = 0;
         m_bytes = 0;
         m_start = Clock::now().time_since_epoch().count();
     }
@@ -45,6 +47,8 @@ public:
         m_albumFinished = 0;
     }
     void AlbumPictures(int count) { m_albumPictures = count; }
+    void AlbumProgress(int finished) { m_albumFinished = finished; }
+    void PicturesFound(int count) { m_picturesFound += count; }
     void AlbumDone() { ++m_albumsDone; }
     void HistoryReached() { ++m_historyAlbums; }
     void Picture(Outcome outcome, int64_t bytes) {
@@ -60,7 +64,6 @@ public:
             ++m_failed;
             break;
         }
-        ++m_albumFinished;
     }
 
     DownloadTallySnapshot Snapshot() const {
@@ -74,6 +77,7 @@ public:
         s.sizeSkipped = m_sizeSkipped;
         s.failed = m_failed;
         s.historyAlbums = m_historyAlbums;
+        s.picturesFound = m_picturesFound;
         s.bytes = m_bytes;
         const int64_t start = m_start;
         if (start != 0)
@@ -84,7 +88,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     std::atomic<int> m_albumsPicked{0}, m_albumNumber{0}, m_albumsDone{0}, m_albumPictures{0}, m_albumFinished{0};
-    std::atomic<int> m_saved{0}, m_sizeSkipped{0}, m_failed{0}, m_historyAlbums{0};
+    std::atomic<int> m_saved{0}, m_sizeSkipped{0}, m_failed{0}, m_historyAlbums{0}, m_picturesFound{0};
     std::atomic<int64_t> m_bytes{0};
     std::atomic<int64_t> m_start{0};
 };

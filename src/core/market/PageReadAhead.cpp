@@ -1,0 +1,118 @@
+#include "PageReadAhead.h"
+
+#include "PageAnswers.h"
+
+#include "session/VantrelState.h"
+
+PageReadAhead::PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses)
+    : m_state(state), m_fetch(std::move(fetch)), m_addresses(std::move(addresses)) {
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // no thread: every page is fetched by its parser
+    }
+}
+
+PageReadAhead::~PageReadAhead() {
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_quit = true;
+        m_changed.notify_all();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void PageReadAhead::SetCurrent(int index) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_current = index;
+    m_kept.erase(m_kept.begin(), m_kept.lower_bound(index));
+    m_next = std::max(m_next, index + 1);
+    m_changed.notify_all();
+}
+
+bool PageReadAhead::Take(const QString& address, ST_HTTPRESPONSE& response) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_changed.wait(lock, [&] { return m_quit || m_inFlight != address; });
+    for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
+        if (kept->second.first == address) {
+            response = std::move(kept->second.second);
+            m_kept.erase(kept);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PageReadAhead::Forget() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_kept.clear();
+    m_halted = true;
+    m_changed.notify_all();
+}
+
+bool PageReadAhead::StopAsked() const {
+    return m_state.DownloadState == kDownloadStopRequested;
+}
+
+bool PageReadAhead::ReadPage(int album, const QString& address, ST_HTTPRESPONSE& response) {
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_quit || m_halted || album < m_current)
+            return false;
+        m_inFlight = address;
+    }
+    ST_HTTPREQUEST request = PageRequest();
+    request.strUrl = address;
+    bool fetched = false;
+    {
+        const std::unique_lock<std::mutex> turn = PageTurn();
+        if (WaitPagePause(m_state) && !StopAsked())
+            fetched = m_fetch(request, response, 0);
+    }
+    // A failed fetch is kept for nobody: the parser tries the page once more itself.
+    const bool keep = fetched && !response.bNetworkFailure;
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_inFlight.clear();
+    if (keep && !m_halted && album >= m_current)
+        m_kept.emplace(album, std::make_pair(address, response));
+    m_changed.notify_all();
+    return keep;
+}
+
+void PageReadAhead::Run() {
+    for (;;) {
+        int album;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_changed.wait(lock, [&] {
+                return m_quit || (!m_halted && m_next < m_addresses.size() && m_next <= m_current + kAlbumsReadAhead);
+            });
+            if (m_quit)
+                return;
+            album = m_next++;
+        }
+        const QString address = m_addresses.value(album);
+        if (address.isEmpty() || StopAsked())
+            continue;
+        ST_HTTPRESPONSE response;
+        if (!ReadPage(album, address, response))
+            continue;
+        QString page;
+        if (!DecodeBody(response, page, kLaterPageDecoding))
+            continue;
+        const PageAnswer answer = ReadAnswer(address, response, page, false).answer;
+        if (answer == PageAnswer::SignIn || answer == PageAnswer::RobotCheck) {
+            // Its parser reads the block when it takes the page; the pages after it would be blocked too.
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_halted = true;
+            continue;
+        }
+        if (answer != PageAnswer::Page)
+            continue;
+        const QString followUp = FollowUpPage(page, address);
+        ST_HTTPRESPONSE followUpResponse;
+        if (!followUp.isEmpty())
+            ReadPage(album, followUp, followUpResponse);
+    }
+}
