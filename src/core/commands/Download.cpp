@@ -44,6 +44,10 @@ QStringList FirstPages(VantrelState& state, const QList<int>& picked) {
     return addresses;
 }
 
+bool DescriptionsWanted(const VantrelState& state) {
+    return !(state.Settings.SaveSet(state.CurrentSite()).wFlags & SAVE_MAIN_PICTURES_ONLY);
+}
+
 } // namespace
 
 int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher& fetch) {
@@ -56,7 +60,7 @@ int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher&
     // is rendered: the engine reads them itself).
     context.onAlbumTurn = [&](int index, const QList<int>& picked) {
         if (!pages.readAhead && index < picked.size() && state.CurrentSite() == 11 && !RenderAlways(pages))
-            pages.readAhead = std::make_shared<PageReadAhead>(state, fetch, FirstPages(state, picked));
+            pages.readAhead = std::make_shared<PageReadAhead>(state, fetch, FirstPages(state, picked), DescriptionsWanted(state));
         if (pages.readAhead)
             pages.readAhead->SetCurrent(index);
     };

@@ -4,8 +4,8 @@
 
 #include "session/VantrelState.h"
 
-PageReadAhead::PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses)
-    : m_state(state), m_fetch(std::move(fetch)), m_addresses(std::move(addresses)) {
+PageReadAhead::PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses, bool followUps)
+    : m_state(state), m_fetch(std::move(fetch)), m_addresses(std::move(addresses)), m_followUps(followUps) {
     try {
         m_thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -58,8 +58,8 @@ bool PageReadAhead::StopAsked() const {
 bool PageReadAhead::ReadPage(int album, const QString& address, ST_HTTPRESPONSE& response) {
     {
         const std::lock_guard<std::mutex> lock(m_lock);
-        if (m_quit || m_halted || album < m_current)
-            return false;
+        if (m_quit || m_halted || album <= m_current)
+            return false; // the album collected fetches what it has not found here itself
         m_inFlight = address;
     }
     ST_HTTPREQUEST request = PageRequest();
@@ -108,7 +108,7 @@ void PageReadAhead::Run() {
             m_halted = true;
             continue;
         }
-        if (answer != PageAnswer::Page)
+        if (answer != PageAnswer::Page || !m_followUps)
             continue;
         const QString followUp = FollowUpPage(page, address);
         ST_HTTPRESPONSE followUpResponse;

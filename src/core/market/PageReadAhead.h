@@ -21,8 +21,9 @@ class PageReadAhead {
 public:
     static constexpr int kAlbumsReadAhead = 3;
 
-    // addresses: the page of each album of the pass, in pass order (empty: nothing to read for it).
-    PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses);
+    // addresses: the page of each album of the pass, in pass order (empty: nothing to read for it);
+    // followUps: whether the description pages they name are read too.
+    PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses, bool followUps);
     ~PageReadAhead(); // waits for a page being fetched
     PageReadAhead(const PageReadAhead&) = delete;
     PageReadAhead& operator=(const PageReadAhead&) = delete;
@@ -49,6 +50,7 @@ private:
     VantrelState& m_state;
     const PageFetcher m_fetch;
     const QStringList m_addresses;
+    const bool m_followUps;
     std::mutex m_turn;
     std::mutex m_lock;
     std::condition_variable m_changed;

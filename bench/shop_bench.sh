@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A whole shop (100 albums × 6 pictures × 120 KiB, list pages of 20) served by market-sim behind
+# link-sim, our wide-area link simulator (a round trip and one shared rate): the whole
+# `vantrel-cli download` with 15 threads beside a pipeline of curl commands that already knows every
+# address (the list pages one by one, then curl --parallel --parallel-max 15 over the item pages, then
+# over the pictures), and the link's floor (the pictures' bytes ÷ the rate). For each link: medians of
+# ROUNDS rounds in one run, vantrel-cli's peak memory and the connections it opened.
+#   bench/shop_bench.sh [ROUNDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-5}
+albums=100 pictures=6 kib=120 page_size=20 threads=15
+source bench/market_env.sh
+cmake --build "$bin" -j2 --target link-sim > /dev/null
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config # the settings below are the benchmark's own
+mkdir -p "$XDG_CONFIG_HOME"
+linksim=$bin/bench/link-sim
+cli=${VANTREL_CLI:-$cli} # another build of vantrel-cli, to compare
+
+# Peak memory (KiB) and wall time of one command, measured by its parent.
+measure() {
+  python3 - "$@" <<'PY'
+import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print(f"{time.monotonic() - start:.4f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+PY
+}
+median() { python3 -c 'import statistics,sys; print(f"{statistics.median(float(x) for x in sys.argv[1:]):.3f}")' "$@"; }
+ratio() { python3 -c "import sys; print(f'{float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$1" "$2"; }
+
+python3 - "$albums" "$pictures" "$kib" "$page_size" > catalogue.json <<'PY'
+import json, sys
+albums, pictures, kib, page_size = map(int, sys.argv[1:])
+items = [{"id": str(70001 + n), "name": f"album {n + 1}", "pictures": pictures, "descriptionPictures": 0,
+          "pictureKB": kib} for n in range(albums)]
+print(json.dumps({"shops": [{"kind": "taobao", "host": "shop.taobao.com", "nick": "shop", "pageSize": page_size,
+                             "items": items}]}))
+PY
+start_market catalogue.json
+market_port=${http_proxy##*:}
+
+# The addresses the curl pipeline is given.
+for n in $(seq $(( (albums + page_size - 1) / page_size ))); do
+  echo "http://shop.taobao.com/?search=y&viewType=grid&pageNum=$n"
+done > lists.lst
+: > items.lst
+: > pictures.lst
+for n in $(seq "$albums"); do
+  id=$((70000 + n))
+  echo "http://item.taobao.com/item.htm?id=$id" >> items.lst
+  for p in $(seq "$pictures"); do echo "http://img.alicdn.com/imgextra/i1/$id/$p.jpg" >> pictures.lst; done
+done
+curl_pipeline() {
+  local proxy=$1
+  while read -r list; do curl -s -x "$proxy" "$list" -o /dev/null; done < lists.lst
+  curl -s -x "$proxy" --parallel --parallel-max "$threads" $(sed 's/.*/-o \/dev\/null &/' items.lst)
+  (cd curl && curl -s -x "$proxy" --parallel --parallel-max "$threads" $(sed 's/.*/-O &/' ../pictures.lst))
+}
+
+"$cli" settings threads=$threads timeout=30 thunder-list-only=0 fix-order=0 fix-format=0 open-folder=0 \
+  skip-downloaded=0 main-pictures-only=1 > /dev/null
+
+stop_link() { if [ -n "${link:-}" ]; then kill "$link" 2> /dev/null || true; wait "$link" 2> /dev/null || true; fi; link=; }
+trap 'stop_link; stop_market; rm -rf "$work"' EXIT
+
+printf '| link | vantrel-cli | curl pipeline | link floor | vantrel / curl | vantrel / floor | vantrel peak memory | vantrel connections |\n'
+printf '|---|---|---|---|---|---|---|---|\n'
+for setting in "30 200" "2 2000"; do
+  read -r rtt mbit <<< "$setting"
+  : > connections.log
+  "$linksim" "$market_port" "$rtt" "$mbit" "$work/connections.log" > link.address &
+  link=$!
+  for _ in $(seq 100); do [ -s link.address ] && break; sleep 0.05; done
+  proxy=$(head -n 1 link.address)
+  v=() c=() peak=0 conns=0
+  for _ in $(seq "$rounds"); do
+    rm -rf out curl && mkdir -p curl
+    : > connections.log
+    read -r s kb < <(http_proxy=$proxy measure "$cli" download http://shop.taobao.com/ --save-path "$work/out" --quiet)
+    v+=("$s"); peak=$(( kb > peak ? kb : peak )); conns=$(wc -l < connections.log)
+    got=$(find out -name '*.jpg' | wc -l)
+    [ "$got" -eq $((albums * pictures)) ] || echo "warning: vantrel-cli wrote $got of $((albums * pictures)) pictures" >&2
+    read -r s _ < <(measure bash -c "$(declare -f curl_pipeline); threads=$threads; curl_pipeline $proxy")
+    c+=("$s")
+  done
+  stop_link
+  floor=$(python3 -c "print(f'{$albums * $pictures * $kib * 1024 * 8 / ($mbit * 1e6):.2f}')")
+  mv=$(median "${v[@]}") mc=$(median "${c[@]}")
+  printf '| %s ms, %s Mbit/s | %s s | %s s | %s s | %s | %s | %s MiB | %s |\n' "$rtt" "$mbit" "$mv" "$mc" "$floor" \
+    "$(ratio "$mv" "$mc")" "$(ratio "$mv" "$floor")" "$((peak / 1024))" "$conns"
+done
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs); $rounds rounds each;" \
+  "$albums albums × $pictures pictures × $kib KiB, list pages of $page_size, $threads threads"
