@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
 source bench/market_env.sh
+cli=${VANTREL_CLI:-$cli} # another build of vantrel-cli, to compare
 command -v nginx > /dev/null || sudo_apt=1
 if [ -n "${sudo_apt:-}" ]; then
   if [ "$(id -u)" -eq 0 ]; then apt-get install -y --no-install-recommends nginx-light > /dev/null

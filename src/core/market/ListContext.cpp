@@ -9,6 +9,7 @@
 #include "text/WholeFile.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 ST_HTTPREQUEST PageRequest() {
@@ -75,9 +76,9 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
     page.clear();
     const bool readAhead = !context.render && context.readAhead && context.readAhead->Take(request.strUrl, response);
     if (!readAhead) {
-        std::unique_lock<std::mutex> turn;
+        std::optional<PageReadAhead::Turn> turn;
         if (context.readAhead)
-            turn = context.readAhead->PageTurn();
+            turn.emplace(*context.readAhead);
         WaitPagePause(context.state);
         if (!FetchFromSource(context, request, response, page))
             return false;

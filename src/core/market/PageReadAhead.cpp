@@ -7,9 +7,10 @@
 PageReadAhead::PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses, bool followUps)
     : m_state(state), m_fetch(std::move(fetch)), m_addresses(std::move(addresses)), m_followUps(followUps) {
     try {
-        m_thread = std::thread([this] { Run(); });
+        for (int reader = 0; reader < kReaders; ++reader)
+            m_threads.emplace_back([this] { Run(); });
     } catch (const std::system_error&) {
-        // no thread: every page is fetched by its parser
+        // fewer readers, or none: the parsers fetch what is not read ahead
     }
 }
 
@@ -19,8 +20,20 @@ PageReadAhead::~PageReadAhead() {
         m_quit = true;
         m_changed.notify_all();
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread& reader : m_threads)
+        reader.join();
+}
+
+PageReadAhead::Turn::Turn(PageReadAhead& readAhead) : m_readAhead(readAhead), m_paused(readAhead.m_turn, std::defer_lock) {
+    m_readAhead.m_pageSlots.acquire();
+    if (m_readAhead.m_state.Report->PagesPaused())
+        m_paused.lock();
+}
+
+PageReadAhead::Turn::~Turn() {
+    if (m_paused.owns_lock())
+        m_paused.unlock();
+    m_readAhead.m_pageSlots.release();
 }
 
 void PageReadAhead::SetCurrent(int index) {
@@ -33,7 +46,7 @@ void PageReadAhead::SetCurrent(int index) {
 
 bool PageReadAhead::Take(const QString& address, ST_HTTPRESPONSE& response) {
     std::unique_lock<std::mutex> lock(m_lock);
-    m_changed.wait(lock, [&] { return m_quit || m_inFlight != address; });
+    m_changed.wait(lock, [&] { return m_quit || !m_inFlight.contains(address); });
     for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept) {
         if (kept->second.first == address) {
             response = std::move(kept->second.second);
@@ -60,20 +73,20 @@ bool PageReadAhead::ReadPage(int album, const QString& address, ST_HTTPRESPONSE&
         const std::lock_guard<std::mutex> lock(m_lock);
         if (m_quit || m_halted || album <= m_current)
             return false; // the album collected fetches what it has not found here itself
-        m_inFlight = address;
+        m_inFlight << address;
     }
     ST_HTTPREQUEST request = PageRequest();
     request.strUrl = address;
     bool fetched = false;
     {
-        const std::unique_lock<std::mutex> turn = PageTurn();
+        const Turn turn(*this);
         if (WaitPagePause(m_state) && !StopAsked())
             fetched = m_fetch(request, response, 0);
     }
     // A failed fetch is kept for nobody: the parser tries the page once more itself.
     const bool keep = fetched && !response.bNetworkFailure;
     const std::lock_guard<std::mutex> lock(m_lock);
-    m_inFlight.clear();
+    m_inFlight.removeOne(address);
     if (keep && !m_halted && album >= m_current)
         m_kept.emplace(album, std::make_pair(address, response));
     m_changed.notify_all();

@@ -1,6 +1,6 @@
-// Item pages read ahead. While an album's pictures download, a thread of its own fetches the pages of
-// the next albums (at most kAlbumsReadAhead ahead): the item or offer page, then the description page
-// it names. When an album's parser asks for one of these pages, FetchPage takes it from here instead
+// Item pages read ahead. While an album's pictures download, threads of their own (kReaders) fetch
+// the pages of the next albums (at most kAlbumsReadAhead ahead): the item or offer page, then the
+// description page it names. When pages are paused, they go one at a time, the parsers' with them. When an album's parser asks for one of these pages, FetchPage takes it from here instead
 // of the network. Reading ahead only fetches: what the site answered (a sign-in page, a robot check,
 // an item that is gone) is read when the parser takes the page, as if it had fetched it then, so every
 // side effect of an album still happens when the album becomes the one collected. A page read ahead
@@ -15,16 +15,21 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <semaphore>
 #include <thread>
+#include <vector>
 
 class PageReadAhead {
 public:
     static constexpr int kAlbumsReadAhead = 3;
+    // Two readers: a page that waits behind the pictures on the line does not hold up the next album's,
+    // and the connections stay within the picture slots + 2.
+    static constexpr int kReaders = 2;
 
     // addresses: the page of each album of the pass, in pass order (empty: nothing to read for it);
     // followUps: whether the description pages they name are read too.
     PageReadAhead(VantrelState& state, PageFetcher fetch, QStringList addresses, bool followUps);
-    ~PageReadAhead(); // waits for a page being fetched
+    ~PageReadAhead(); // waits for the pages being fetched
     PageReadAhead(const PageReadAhead&) = delete;
     PageReadAhead& operator=(const PageReadAhead&) = delete;
 
@@ -37,9 +42,19 @@ public:
     // Drops every answer kept and reads no further (after a sign-in, the pages read before it may be
     // sign-in pages themselves).
     void Forget();
-    // Held while a page waits for its pause and is fetched, here and by the parsers: pages keep the
-    // pause between them.
-    std::unique_lock<std::mutex> PageTurn() { return std::unique_lock<std::mutex>(m_turn); }
+    // Held while a page waits for its pause and is fetched, here and by the parsers: at most kReaders
+    // pages at once, and one at a time when pages are paused, so that they keep the pause between them.
+    class Turn {
+    public:
+        explicit Turn(PageReadAhead& readAhead);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        PageReadAhead& m_readAhead;
+        std::unique_lock<std::mutex> m_paused;
+    };
 
 private:
     void Run();
@@ -52,15 +67,16 @@ private:
     const QStringList m_addresses;
     const bool m_followUps;
     std::mutex m_turn;
+    std::counting_semaphore<kReaders> m_pageSlots{kReaders};
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::multimap<int, std::pair<QString, ST_HTTPRESPONSE>> m_kept; // by album
-    QString m_inFlight;
+    QStringList m_inFlight;
     int m_current = 0;
     int m_next = 1; // the first album's page is the parser's own
     bool m_quit = false;
     bool m_halted = false; // a block was met, or the pages were forgotten
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 // The page an item or offer page sends its parser to next (its description), or an empty text.

@@ -61,6 +61,11 @@ void RunReport::PictureFailed(const QString& address, const QString& albumName) 
         m_v.failedAlbums << albumName;
 }
 
+bool RunReport::PagesPaused() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_v.pause > 0 || m_v.blocks > 0;
+}
+
 double RunReport::NextPagePause() {
     const std::lock_guard<std::mutex> lock(m_lock);
     if (!m_v.pageFetched) {

@@ -30,6 +30,8 @@ public:
     // The pause before the next page fetch: none before the run's first page; else the user's pause
     // spread by ±50 %, at least 3 s after a block and doubled with each further block. Seconds.
     double NextPagePause();
+    // Whether pages are paused at all (the user's pause, or a block met): then they go one at a time.
+    bool PagesPaused() const;
 
     BlockKind Block() const;
     QString BlockAddress() const;
