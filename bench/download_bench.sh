@@ -16,17 +16,6 @@ if [ -n "${sudo_apt:-}" ]; then
 fi
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 
-# Peak memory (KiB) and wall time of one command, measured by its parent.
-measure() {
-  python3 - "$@" <<'PY'
-import resource, subprocess, sys, time
-start = time.monotonic()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print(f"{time.monotonic() - start:.4f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
-PY
-}
-median() { python3 -c 'import statistics,sys; print(f"{statistics.median(float(x) for x in sys.argv[1:]):.3f}")' "$@"; }
-
 # The album's pages and pictures, copied from market-sim into nginx's tree by host and path.
 make_site() { # PICTURES KIB
   local pictures=$1 kib=$2 root=$work/www

@@ -1,6 +1,8 @@
 # Sourced by the benchmarks: builds the release programs, makes a work folder, starts market-sim on
 # the catalogue given and points http_proxy at it. Sets bin, work, cli; stops everything on exit.
 #   start_market CATALOGUE.json
+#   measure COMMAND...     wall time (s) and peak memory (KiB) of the command
+#   median NUMBER...
 bash scripts/install-deps.sh
 cmake --preset release > /dev/null
 cmake --build --preset release -j2 --target vantrel-cli market-sim > /dev/null
@@ -19,3 +21,14 @@ start_market() {
   export http_proxy
   http_proxy=$(head -n 1 sim.address)
 }
+
+# Peak memory (KiB) and wall time of one command, measured by its parent.
+measure() {
+  python3 - "$@" <<'PY'
+import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+print(f"{time.monotonic() - start:.4f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+PY
+}
+median() { python3 -c 'import statistics,sys; print(f"{statistics.median(float(x) for x in sys.argv[1:]):.3f}")' "$@"; }

@@ -17,16 +17,6 @@ mkdir -p "$XDG_CONFIG_HOME"
 linksim=$bin/bench/link-sim
 cli=${VANTREL_CLI:-$cli} # another build of vantrel-cli, to compare
 
-# Peak memory (KiB) and wall time of one command, measured by its parent.
-measure() {
-  python3 - "$@" <<'PY'
-import resource, subprocess, sys, time
-start = time.monotonic()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print(f"{time.monotonic() - start:.4f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
-PY
-}
-median() { python3 -c 'import statistics,sys; print(f"{statistics.median(float(x) for x in sys.argv[1:]):.3f}")' "$@"; }
 ratio() { python3 -c "import sys; print(f'{float(sys.argv[1]) / float(sys.argv[2]):.2f}')" "$1" "$2"; }
 
 python3 - "$albums" "$pictures" "$kib" "$page_size" > catalogue.json <<'PY'

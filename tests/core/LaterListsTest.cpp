@@ -36,13 +36,7 @@ protected:
         script.era = QStringLiteral("2023");
         script.pageSize = 2;
         catalogue.shops << script;
-        market = std::make_unique<sim::MarketSim>(catalogue);
-        ASSERT_TRUE(market->Start());
-        qputenv("http_proxy", market->address().toUtf8());
-        state.ProgramDir = dir.path();
-        state.Settings.SetPath(dir.path("soft.dat"));
-        state.Settings.Load();
-        state.Ready = 1;
+        ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
     }
     void TearDown() override { qunsetenv("http_proxy"); }
 

@@ -1,5 +1,6 @@
 #include "MarketSim.h"
 #include "RecordingPort.h"
+#include "SimShops.h"
 #include "TestDir.h"
 #include "commands/GetAlbums.h"
 #include "session/WindowStates.h"
@@ -75,13 +76,7 @@ protected:
         for (sim::Item& item : same.items)
             item.name = QStringLiteral("同名");
         catalogue.shops.append(same);
-        market = std::make_unique<sim::MarketSim>(catalogue);
-        ASSERT_TRUE(market->Start());
-        qputenv("http_proxy", market->address().toUtf8());
-        state.ProgramDir = dir.path();
-        state.Settings.SetPath(dir.path("soft.dat"));
-        state.Settings.Load();
-        state.Ready = 1;
+        ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
     }
     void TearDown() override { qunsetenv("http_proxy"); }
 

@@ -141,13 +141,7 @@ protected:
         sim::Shop refused = Shop("refused.taobao.com", "断线店", 1, 74001);
         refused.block = QStringLiteral("refuse");
         catalogue.shops << blocked << checked << items << refused;
-        market = std::make_unique<sim::MarketSim>(catalogue);
-        ASSERT_TRUE(market->Start());
-        qputenv("http_proxy", market->address().toUtf8());
-        state.ProgramDir = dir.path();
-        state.Settings.SetPath(dir.path("soft.dat"));
-        state.Settings.Load();
-        state.Ready = 1;
+        ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
         port.texts[ctl::SavePathBox] = dir.path("out");
         LoadCookieJar(dir.path()); // a jar of this test's own: no sign-in yet
     }

@@ -2,6 +2,7 @@
 // ahead, and a whole shop giving what album-by-album passes give.
 #include "MarketSim.h"
 #include "RecordingPort.h"
+#include "SimShops.h"
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
@@ -242,13 +243,7 @@ QMap<QString, QByteArray> Tree(const QString& root) {
 class Pipeline : public ::testing::Test {
 protected:
     void SetUp() override {
-        market = std::make_unique<sim::MarketSim>(PipelineShop());
-        ASSERT_TRUE(market->Start());
-        qputenv("http_proxy", market->address().toUtf8());
-        state.ProgramDir = dir.path();
-        state.Settings.SetPath(dir.path("soft.dat"));
-        state.Settings.Load();
-        state.Ready = 1;
+        ASSERT_TRUE(ServeForState(market, PipelineShop(), state, dir));
         port.texts[ctl::AddressBox] = QStringLiteral("http://pipeline.taobao.com/");
         state.ListFetchState = 1;
         FetchAlbumList(state, port);

@@ -3,8 +3,13 @@
 #pragma once
 
 #include "Catalogue.h"
+#include "MarketSim.h"
+#include "TestDir.h"
+#include "session/VantrelState.h"
 
 #include <QStringList>
+
+#include <memory>
 
 inline sim::Shop SmallShop(const QString& kind, const QString& host, const QString& nick, const QStringList& names,
                            int firstId, int pageSize) {
@@ -25,4 +30,19 @@ inline sim::Shop SmallShop(const QString& kind, const QString& host, const QStri
         shop.items << item;
     }
     return shop;
+}
+
+// Serves the catalogue from a market-sim of the test's own through http_proxy, and readies a state
+// whose files (first-run settings) are in the test's folder. False when market-sim could not start.
+inline bool ServeForState(std::unique_ptr<sim::MarketSim>& market, const sim::Catalogue& catalogue, VantrelState& state,
+                          const TestDir& dir) {
+    market = std::make_unique<sim::MarketSim>(catalogue);
+    if (!market->Start())
+        return false;
+    qputenv("http_proxy", market->address().toUtf8());
+    state.ProgramDir = dir.path();
+    state.Settings.SetPath(dir.path("soft.dat"));
+    state.Settings.Load();
+    state.Ready = 1;
+    return true;
 }
