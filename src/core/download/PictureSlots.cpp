@@ -37,7 +37,7 @@ ST_DOWNJOB OwnCopy(const ST_DOWNJOB& job) {
 // into a later album.
 struct AlbumRun {
     AlbumRun(const ST_DOWNJOB& j, const QString& name, int n, PictureSlots::Ending e)
-        : job(OwnCopy(j)), endingJob(j), albumName(Own(name)), number(n), count(job.count()), ending(std::move(e)) {}
+        : job(OwnCopy(j)), endingJob(OwnCopy(j)), albumName(Own(name)), number(n), count(job.count()), ending(std::move(e)) {}
     const ST_DOWNJOB job;   // what the slots read
     ST_DOWNJOB endingJob;   // the coordinator's own: the format fix renames its files
     const QString albumName;
