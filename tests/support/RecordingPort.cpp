@@ -5,7 +5,7 @@ using Guard = std::lock_guard<std::mutex>;
 void RecordingPort::SetControlText(int id, const QString& text) {
     {
         Guard g(m_lock);
-        texts[id] = text;
+        texts[id] = QString(text.constData(), text.size()); // kept apart from the caller's data, as below
     }
     if (onText)
         onText(id, text);
