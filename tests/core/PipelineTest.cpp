@@ -348,3 +348,26 @@ TEST_F(Pipeline, PagesAreReadThreeAlbumsAheadAndTaken) {
     EXPECT_EQ(pages.size(), QSet<QString>(pages.begin(), pages.end()).size()) << pages.join(u'\n').toStdString();
     EXPECT_EQ(pages.filter(QStringLiteral("item.htm")).size(), 9);
 }
+
+// With a pause between pages, the pages read ahead keep it too: never two pages closer than half the
+// pause (the pause is spread by ±50 %).
+TEST_F(Pipeline, PagesReadAheadKeepThePause) {
+    state.Settings.Change([](ST_SOFTDATA& d) {
+        d.downSets[11].wThreads = 5;
+        return d.saveSets[11].wFlags = SAVE_MAIN_PICTURES_ONLY, true;
+    });
+    state.PagePauseOverride = 1;
+    std::mutex lock;
+    QList<Clock::time_point> pages;
+    const PictureFetcher recording = [&](ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int options) {
+        if (!request.strUrl.contains(QStringLiteral("imgextra"))) {
+            const std::lock_guard<std::mutex> g(lock);
+            pages << Clock::now();
+        }
+        return FetchUrl(request, response, options);
+    };
+    EXPECT_GT(Download("out", {0, 1, 2, 3}, recording), 0);
+    ASSERT_EQ(pages.size(), 4);
+    for (qsizetype p = 1; p < pages.size(); ++p)
+        EXPECT_GE(pages[p] - pages[p - 1], std::chrono::milliseconds(480)) << p;
+}
