@@ -325,8 +325,9 @@ void PictureSlots::Coordinate() {
         for (const auto& album : ended) {
             showProgress(album, album->count);
             if (album->ending)
-                album->ending(album->endingJob, album->failed, false);
-            m_shared->failedTotal += album->failed; // only this thread writes it before Finish reads it
+                album->ending(album->endingJob, album->failed, false); // no slot counts into it any more
+            const std::lock_guard<std::mutex> lock(shared.lock);
+            shared.failedTotal += album->failed;
         }
         if (front)
             showProgress(front, frontFinished);

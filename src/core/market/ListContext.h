@@ -51,7 +51,8 @@ ST_HTTPREQUEST PageRequest();
 
 // Fetches and decodes (DECODE_GUNZIP, or the options given) one page, or with render its rendered
 // document (the response then stays empty); false when the fetch failed. Before each page it pauses
-// as the run's report says. What the site answers in place of the page is read: a routine token
+// as the run's report says; a page read ahead (readAhead) is taken instead, its pause kept when it
+// was read. What the site answers in place of the page is read: a routine token
 // answer is fetched once more, an item that is gone and a network failure go to the report, and a
 // block asks the user to sign in (the page is then fetched again) or ends the run.
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page,
