@@ -17,26 +17,42 @@ const QString kPrefix = QStringLiteral(".vantrel-");
 const QString kSuffix = QStringLiteral(".part");
 constexpr int kRandomDigits = 12;
 
+// Whether an unnamed file can be given its name: through its /proc/self/fd entry.
+bool CanNameUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+QByteArray RandomPartPath(const QString& folder) {
+    QString random = QString::number(QRandomGenerator::global()->generate64(), 36).right(kRandomDigits);
+    random = random.rightJustified(kRandomDigits, u'0');
+    return QFile::encodeName(folder + u'/' + kPrefix + random + kSuffix);
+}
+
 } // namespace
 
 bool PartFile::Open(const QString& target, int mode) {
     Discard();
     m_target = QFile::encodeName(target);
-    const QString folder = QFileInfo(target).path();
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        QString random = QString::number(QRandomGenerator::global()->generate64(), 36).right(kRandomDigits);
-        random = random.rightJustified(kRandomDigits, u'0');
-        m_part = QFile::encodeName(folder + u'/' + kPrefix + random + kSuffix);
+    m_folder = QFileInfo(target).path();
+    m_size = 0;
+    // An unnamed file in the target's folder, where the file system has them: a failure or a kill
+    // leaves nothing of it, and it takes no name in the folder until it is whole.
+    if (CanNameUnnamedFiles())
+        m_fd = ::open(QFile::encodeName(m_folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
+    for (int attempt = 0; m_fd < 0 && attempt < 16; ++attempt) {
+        m_part = RandomPartPath(m_folder);
         m_fd = ::open(m_part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
-        if (m_fd >= 0 || errno != EEXIST)
+        if (m_fd < 0 && errno != EEXIST)
             break;
     }
-    if (m_fd >= 0 && (mode & 0777) != 0666)
-        ::fchmod(m_fd, mode_t(mode & 0777)); // exactly these bits, whatever the umask
-    if (m_fd < 0)
+    if (m_fd < 0) {
         m_part.clear();
-    m_size = 0;
-    return m_fd >= 0;
+        return false;
+    }
+    if ((mode & 0777) != 0666)
+        ::fchmod(m_fd, mode_t(mode & 0777)); // exactly these bits, whatever the umask
+    return true;
 }
 
 bool PartFile::Write(const char* data, qint64 size) {
@@ -54,24 +70,43 @@ bool PartFile::Write(const char* data, qint64 size) {
     return true;
 }
 
-bool PartFile::Commit(bool sync) {
-    if (m_fd < 0)
-        return false;
-    const bool synced = !sync || ::fsync(m_fd) == 0;
-    const bool closed = ::close(m_fd) == 0 && synced;
-    m_fd = -1;
-    if (closed && std::rename(m_part.constData(), m_target.constData()) == 0) {
-        m_part.clear();
+bool PartFile::NameUnnamed() {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_target.constData(), AT_SYMLINK_FOLLOW) == 0)
         return true;
+    if (errno != EEXIST)
+        return false;
+    // The target is there (or a link by its name): a temporary name first, renamed over it.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        m_part = RandomPartPath(m_folder);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_part.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
     }
-    ::unlink(m_part.constData());
     m_part.clear();
     return false;
 }
 
+bool PartFile::Commit(bool sync) {
+    if (m_fd < 0)
+        return false;
+    bool committed = !sync || ::fsync(m_fd) == 0;
+    if (committed && m_part.isEmpty())
+        committed = NameUnnamed();
+    committed = ::close(m_fd) == 0 && committed;
+    m_fd = -1;
+    if (committed && !m_part.isEmpty())
+        committed = std::rename(m_part.constData(), m_target.constData()) == 0;
+    if (!committed && !m_part.isEmpty())
+        ::unlink(m_part.constData());
+    m_part.clear();
+    return committed;
+}
+
 void PartFile::Discard() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        ::close(m_fd); // an unnamed file goes with it
         m_fd = -1;
     }
     if (!m_part.isEmpty()) {

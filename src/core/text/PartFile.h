@@ -1,6 +1,7 @@
-// A file written piece by piece under a short temporary name in its target's folder and renamed to
-// the target once complete, so that a failure or a crash never leaves a half-written file under the
-// target's name. Memory stays one piece whatever the file's size. One thread at a time.
+// A file written piece by piece in its target's folder and given the target's name only once complete,
+// so that a failure or a crash never leaves a half-written file under the target's name: an unnamed
+// file linked at the target where the file system allows, else a file under a short temporary name
+// renamed to the target. Memory stays one piece whatever the file's size. One thread at a time.
 #pragma once
 
 #include <QByteArray>
@@ -30,8 +31,12 @@ public:
     static bool IsPartName(const QString& fileName);
 
 private:
+    // Links the unnamed file at the target, or at a temporary name (m_part) when the target is there.
+    bool NameUnnamed();
+
     int m_fd = -1;
-    QByteArray m_part;
+    QString m_folder;
+    QByteArray m_part; // the temporary name, when the file has one
     QByteArray m_target;
     qint64 m_size = 0;
 };
