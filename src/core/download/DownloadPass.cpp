@@ -10,7 +10,6 @@
 #include "settings/ProgramIni.h"
 #include "text/StoredTexts.h"
 
-
 namespace {
 
 uint16_t Flags(const VantrelState& state) {

@@ -5,6 +5,8 @@
 #include "session/WindowPort.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <vector>
 
 namespace {
