@@ -48,12 +48,7 @@ protected:
         state.ListPageKind = -1;
         FetchAlbumList(state, port, fetch);
     }
-    QStringList Names() const {
-        QStringList names;
-        for (const auto& album : state.Albums.snapshot())
-            names << album.strName;
-        return names;
-    }
+    QStringList Names() const { return AlbumNames(state); }
 
     TestDir dir;
     std::unique_ptr<sim::MarketSim> market;

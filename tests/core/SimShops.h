@@ -46,3 +46,11 @@ inline bool ServeForState(std::unique_ptr<sim::MarketSim>& market, const sim::Ca
     state.Ready = 1;
     return true;
 }
+
+// The names of the albums in the state's list, in order.
+inline QStringList AlbumNames(const VantrelState& state) {
+    QStringList names;
+    for (const auto& album : state.Albums.snapshot())
+        names << album.strName;
+    return names;
+}

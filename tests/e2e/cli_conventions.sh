@@ -5,8 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/market_sim.sh"
 cli=$1 sim=$2 completion=$3 work=$4
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-start_market_sim "$sim"
+start_in_work_folder "$work" "$sim"
 shop=http://vantrel-demo.taobao.com/
 
 # Help and version on every command, on standard output, status 0.

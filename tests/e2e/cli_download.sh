@@ -4,8 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/market_sim.sh"
 cli=$1 sim=$2 work=$3
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-start_market_sim "$sim"
+start_in_work_folder "$work" "$sim"
 
 "$cli" albums http://vantrel-demo.taobao.com/ > albums.txt 2> albums.err
 [ "$(wc -l < albums.txt)" -eq 20 ] || fail "20 albums expected, got $(wc -l < albums.txt)"

@@ -3,12 +3,9 @@
 # marketplace address, failed pictures (and the --failed list), usage errors, a settings file that
 # cannot be written, and Ctrl-C.
 set -euo pipefail
+source "$(dirname "$0")/market_sim.sh"
 cli=$1 sim=$2 catalogue=$3 work=$4
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-# shellcheck source=market_sim.sh
-source "$here/market_sim.sh"
-start_market_sim "$sim" "$catalogue"
+start_in_work_folder "$work" "$sim" "$catalogue"
 
 # One run: its exit status, standard output and standard error.
 run() {

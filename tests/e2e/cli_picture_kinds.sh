@@ -3,12 +3,9 @@
 # it, the description, the main video (outside the picture size limits, kept as .mp4), sub-folders by
 # kind, and the 2019 offer page whose option blocks are no main pictures.
 set -euo pipefail
+source "$(dirname "$0")/market_sim.sh"
 cli=$1 sim=$2 catalogue=$3 work=$4
-here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work" && mkdir -p "$work" && cd "$work"
-# shellcheck source=market_sim.sh
-source "$here/market_sim.sh"
-start_market_sim "$sim" "$catalogue"
+start_in_work_folder "$work" "$sim" "$catalogue"
 files() { (cd "$1" && ls | sort | tr '\n' '|'); }
 
 item=http://item.taobao.com/item.htm?id=87001

@@ -78,6 +78,9 @@ QStringList Blocks(const QString& page, const QList<qsizetype>& starts) {
     return blocks;
 }
 
+namespace {
+
+// Whether a picture address is a placeholder that lazy lists show before the real picture.
 bool IsPlaceholderPicture(const QString& address) {
     const QString lower = address.trimmed().toLower();
     if (lower.isEmpty() || lower.startsWith(QStringLiteral("data:")))
@@ -85,6 +88,15 @@ bool IsPlaceholderPicture(const QString& address) {
     const QString file = lower.section(u'/', -1).section(u'?', 0, 0);
     return file == QLatin1String("s.gif") || file == QLatin1String("spaceball.gif") ||
            file == QLatin1String("blank.gif") || file == QLatin1String("lazyload.png");
+}
+
+} // namespace
+
+QString CoverPicture(const QString& imgTag, const QString& lazyAttribute, const QUrl& pageAddress) {
+    QString cover = Attribute(imgTag, lazyAttribute);
+    if (IsPlaceholderPicture(cover))
+        cover = Attribute(imgTag, QStringLiteral("src"));
+    return IsPlaceholderPicture(cover) ? QString() : FullSizeCover(cover, pageAddress);
 }
 
 } // namespace list_reading

@@ -71,8 +71,9 @@ QString Attribute(const QString& tag, const QString& name);
 // The page cut into blocks: each from its start to the next one's (the last to the page's end).
 QStringList Blocks(const QString& page, const QList<qsizetype>& starts);
 
-// Whether a picture address is a placeholder that lazy lists show before the real picture.
-bool IsPlaceholderPicture(const QString& address);
+// The full-size cover an img tag shows: the picture of its lazy-loading attribute, else of its src;
+// empty when both are placeholders that lazy lists show before the real picture.
+QString CoverPicture(const QString& imgTag, const QString& lazyAttribute, const QUrl& pageAddress);
 
 } // namespace list_reading
 

@@ -207,10 +207,7 @@ bool ReadRenderedCards(const QString& page, const QUrl& pageAddress, ListedPage&
         seen.insert(link.key);
         ListedItem item;
         item.address = Resolved(link.href, pageAddress);
-        QString cover = Attribute(link.picture, QStringLiteral("data-src"));
-        if (IsPlaceholderPicture(cover))
-            cover = Attribute(link.picture, QStringLiteral("src"));
-        item.cover = IsPlaceholderPicture(cover) ? QString() : FullSizeCover(cover, pageAddress);
+        item.cover = CoverPicture(link.picture, QStringLiteral("data-src"), pageAddress);
         item.name = CardName(page, elements, card, link);
         item.sales = CardSales(PlainText(page.mid(elements[card].start, elements[card].end - elements[card].start)));
         out.items << item;

@@ -35,10 +35,7 @@ bool ReadBlock(const QString& block, const QUrl& pageAddress, ListedItem& item) 
     if (item.address.isEmpty())
         return false;
     const QString picture = TagWithId(block, QStringLiteral("img"), QStringLiteral("J_Itemlist_Pic_"));
-    QString cover = Attribute(picture, QStringLiteral("data-src"));
-    if (IsPlaceholderPicture(cover))
-        cover = Attribute(picture, QStringLiteral("src"));
-    item.cover = IsPlaceholderPicture(cover) ? QString() : FullSizeCover(cover, pageAddress);
+    item.cover = CoverPicture(picture, QStringLiteral("data-src"), pageAddress);
     static const QRegularExpression title(QStringLiteral("<a\\b[^>]*\\bid\\s*=\\s*\"J_Itemlist_TLink_[^\"]*\"[^>]*>(.*?)</a>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     item.name = PlainText(title.match(block).captured(1));

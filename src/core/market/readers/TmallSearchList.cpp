@@ -26,10 +26,7 @@ bool ReadProduct(const QString& block, const QUrl& pageAddress, ListedItem& item
         return false;
     static const QRegularExpression picture(QStringLiteral("<img\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     const QString img = picture.match(block).captured(0);
-    QString cover = Attribute(img, QStringLiteral("data-ks-lazyload"));
-    if (IsPlaceholderPicture(cover))
-        cover = Attribute(img, QStringLiteral("src"));
-    item.cover = IsPlaceholderPicture(cover) ? QString() : FullSizeCover(cover, pageAddress);
+    item.cover = CoverPicture(img, QStringLiteral("data-ks-lazyload"), pageAddress);
     const qsizetype titleAt = block.indexOf(QStringLiteral("productTitle"));
     if (titleAt >= 0) {
         static const QRegularExpression link(QStringLiteral("<a\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
