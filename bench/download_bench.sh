@@ -32,7 +32,7 @@ JSON
   curl -s -x "$http_proxy" 'http://item.taobao.com/item.htm?id=9001' -o "$root/item.taobao.com/item.htm"
   : > pictures.lst
   for n in $(seq "$pictures"); do echo "http://img.alicdn.com/imgextra/i1/9001/$n.jpg" >> pictures.lst; done
-  (cd "$root/img.alicdn.com/imgextra/i1/9001" && curl -s -x "$http_proxy" --parallel --parallel-max 15 \
+  (cd "$root/img.alicdn.com/imgextra/i1/9001" && curl -s --no-progress-meter -x "$http_proxy" --parallel --parallel-max 15 \
       $(sed 's/.*/-O &/' "$work/pictures.lst"))
   stop_market
 }
