@@ -69,11 +69,13 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
                             << UsageLine(QStringLiteral("download")) << '\n';
         return kExitUsage;
     }
-    if (StopSignalled())
+    state.DownloadState = 1; // from here a Ctrl-C asks the pass to stop
+    if (StopSignalled()) {
+        state.DownloadState = 0;
         return kExitStopped;
+    }
     port.Say(QStringLiteral("保存到 ") + savePath);
     port.SetSelection(picked);
-    state.DownloadState = 1;
     port.StartMeter(state.Tally);
     const int pictures = RunDownloadPass(state, port);
     port.FinishLine();

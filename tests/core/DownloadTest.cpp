@@ -435,6 +435,23 @@ TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
     }
 }
 
+// The button pressed again before the download thread has begun: the pass starts nothing.
+TEST_F(DownloadEndToEnd, StopBeforeThePassBegins) {
+    FetchList();
+    port.selected = {0, 1};
+    int pictures = -1;
+    PressDownload(state, port, [&] {
+        PressDownload(state, port, [] { return true; }); // the stop, while the thread is being made
+        pictures = RunDownloadPass(state, port);
+        return true;
+    });
+    EXPECT_EQ(pictures, 0);
+    EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝1")).exists());
+    EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载已终止，已保存0张"));
+    EXPECT_EQ(port.texts[ctl::DownloadButton], QStringLiteral("下载"));
+    EXPECT_EQ(state.DownloadState.load(), 0);
+}
+
 // A picture downloaded before ends its album, but a stop asked meanwhile stays a stop.
 TEST_F(DownloadEndToEnd, DownloadedBeforeKeepsAStop) {
     FetchList();

@@ -36,7 +36,7 @@ constexpr int kLockedWhileDownloading[] = {ctl::SiteSelector, ctl::GetAlbumsButt
 }
 
 void EnterDownloadingState(VantrelState& state, WindowPort& port) {
-    state.DownloadState = 1;
+    SetDownloadStateUnlessStopped(state.DownloadState, 1); // a stop pressed since the click stays a stop
     port.SetControlText(ctl::DownloadButton, QStringLiteral("终止下载"));
     for (int id : kLockedWhileDownloading)
         port.EnableControl(id, false);
