@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-image-formats-plugins qt6-translations-l10n
-  libcurl4-openssl-dev zlib1g-dev libgtest-dev libgmock-dev libicu-dev libcpp-httplib-dev libssl-dev
+  libcurl4-openssl-dev zlib1g-dev libheif-dev libjpeg-dev libgtest-dev libgmock-dev libicu-dev libcpp-httplib-dev libssl-dev
   aria2 wget fonts-noto-cjk xvfb xauth libgl1-mesa-dri libgbm1 openssl curl python3
   desktop-file-utils appstream dpkg-dev
 )

@@ -68,7 +68,8 @@ void BuildMainMenu(QMenuBar* bar) {
                                                            {0, nullptr},
                                                            {SkuPictures, u"下载SKU图"},
                                                            {MainVideo, u"下载主图视频"},
-                                                           {KindFolders, u"按类型分文件夹"}});
+                                                           {KindFolders, u"按类型分文件夹"},
+                                                           {JpegPictures, u"转为JPG"}});
     QAction* spacer = bar->addAction(QString(13, u' '));
     spacer->setEnabled(false); // pushes the help popup to the right
     AddItems(bar->addMenu(QStringLiteral("<帮助>")), {{Instructions, u"使用说明"},

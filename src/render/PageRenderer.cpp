@@ -78,7 +78,7 @@ const char* const kScriptContextScript = R"JS(
 )JS";
 
 // The rendered document with the script context's data objects behind it, where the readers look
-// for them (see market/PageJson.h).
+// for them (see text/PageJson.h).
 void FinishWithScriptContext(QWebEnginePage* page, const QString& html, const std::function<void(bool, const QString&)>& end) {
     page->runJavaScript(QString::fromUtf8(kScriptContextScript), [html, end](const QVariant& objects) {
         const QString json = objects.toString();

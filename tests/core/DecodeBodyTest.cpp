@@ -2,6 +2,8 @@
 #include "http/URLSource2.h"
 #include "text/StringCtrl.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +59,7 @@ TEST(DecodeBody, Table) {
         {"flagged gzip but plain", Response("plain", kGzip, true), DECODE_GUNZIP, ""},
         {"GBK declared", Response(gbk, kGbk, false), 0, QStringLiteral("淘宝店铺")},
         {"GBK wins over UTF8", Response(gbk, kGbk, false), DECODE_UTF8, QStringLiteral("淘宝店铺")},
-        {"gbk lower case: options decide", Response(utf8, QStringLiteral("charset=gbk"), false), DECODE_UTF8,
+        {"gbk lower case is GBK too", Response(gbk, QStringLiteral("charset=gbk"), false), DECODE_UTF8,
          QStringLiteral("淘宝店铺")},
         {"GBK zero cuts", Response(QByteArray("ab\0cd", 5), kGbk, false), 0, "ab"},
         {"GBK KEEPNUL", Response(QByteArray("ab\0c\x7F" "d", 6), kGbk, false), DECODE_KEEPNUL, "abcd"},
@@ -84,4 +86,50 @@ TEST(DecodeBody, MarksApplyToGzipBodies) {
     ST_HTTPRESPONSE plain = Response("xSySz", kPlain, false);
     plain.strStartMark = "S"; // plain bodies had their marks applied while reading
     EXPECT_EQ(Decoded(plain, 0), "xSySz");
+}
+
+// Which charset a page is read in: a byte-order mark, then the Content-Type header, then a <meta> in
+// the first 4 KiB, then the caller's options.
+TEST(DecodeBody, CharsetRule) {
+    const QString name = QStringLiteral("2026春季新款 衬衫 第𠀀款");
+    const QByteArray gbk = UnicodeToGbk(QStringLiteral("淘宝店铺"));
+    const QByteArray gb18030 = QStringEncoder("GB18030").encode(name);
+    const QByteArray utf8 = name.toUtf8();
+    const auto head = [](const char* contentType) {
+        return QStringLiteral("HTTP/1.1 200 OK\r\nServer: x\r\nContent-Type: ") + contentType + QStringLiteral("\r\n\r\n");
+    };
+    const QByteArray utf8Meta = "<html><head><meta charset=\"utf-8\"><title>" + utf8 + "</title>";
+    const QByteArray gbkMeta = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">" + gbk;
+    QByteArray utf16le("\xFF\xFE");
+    utf16le.append(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    struct Case {
+        const char* what;
+        ST_HTTPRESPONSE response;
+        int options;
+        QString text;
+    } cases[] = {
+        {"UTF-8 header over the GBK default", Response(utf8, head("text/html;charset=UTF-8"), false), 0, name},
+        {"header label in any case, quoted", Response(utf8, head("text/html; Charset=\"Utf8\""), false), DECODE_KEEPNUL, name},
+        {"header over meta", Response("<meta charset=gbk>" + utf8, head("text/html; charset=utf-8"), false), 0,
+         "<meta charset=gbk>" + name},
+        {"meta when the header is silent", Response(utf8Meta, kPlain, false), 0,
+         "<html><head><meta charset=\"utf-8\"><title>" + name + "</title>"},
+        {"http-equiv meta, gb2312 as GBK", Response(gbkMeta, kPlain, false), DECODE_UTF8,
+         QString::fromLatin1(gbkMeta.left(gbkMeta.size() - gbk.size())) + QStringLiteral("淘宝店铺")},
+        {"meta past 4 KiB is not read", Response(QByteArray(4096, ' ') + "<meta charset=utf-8>", kPlain, false), DECODE_UTF8,
+         QString(4096, u' ') + "<meta charset=utf-8>"},
+        {"gb18030 four-byte characters", Response(gb18030, head("text/html; charset=GB18030"), false), 0, name},
+        {"x-gbk", Response(gbk, head("text/html; charset=x-gbk"), false), DECODE_UTF8, QStringLiteral("淘宝店铺")},
+        {"UTF-8 byte-order mark over a GBK header", Response("\xEF\xBB\xBF" + utf8, kGbk, false), 0, name},
+        {"UTF-16LE byte-order mark", Response(utf16le, kPlain, false), 0, name},
+        {"an unknown label: the options decide", Response(utf8, head("text/html; charset=nonsense"), false), DECODE_UTF8, name},
+        {"nothing declared: the GBK default", Response(gbk, kPlain, false), 0, QStringLiteral("淘宝店铺")},
+        {"UTF-8 zero byte with KEEPNUL", Response(QByteArray("ab\0cd", 5), head("text/html; charset=utf-8"), false),
+         DECODE_KEEPNUL, "abcd"},
+        {"UTF-8 zero byte cuts", Response(QByteArray("ab\0cd", 5), head("text/html; charset=utf-8"), false), 0, "ab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decoded(c.response, c.options), c.text) << c.what;
+    // The lone byte 0x80 of GBK pages stays the euro sign.
+    EXPECT_EQ(Decoded(Response("\x80", kGbk, false), 0), QStringLiteral("€"));
 }

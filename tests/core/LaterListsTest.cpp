@@ -7,7 +7,7 @@
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
-#include "market/PageJson.h"
+#include "text/PageJson.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 #include "text/StoredTexts.h"

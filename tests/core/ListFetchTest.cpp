@@ -2,6 +2,7 @@
 #include "RecordingPort.h"
 #include "SimShops.h"
 #include "TestDir.h"
+#include "commands/Download.h"
 #include "commands/GetAlbums.h"
 #include "session/WindowStates.h"
 #include "market/ChangeSource.h"
@@ -9,6 +10,8 @@
 #include "session/VantrelState.h"
 #include "text/StoredTexts.h"
 #include "text/StringCtrl.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -362,4 +365,50 @@ TEST_F(ListFetch, PercentSignsStayAsTheyAre) {
     EXPECT_EQ(asked, QStringList({"http://www.taobao.com/", "http://s.taobao.com/search?q=%2C%1A%25&viewType=grid&pageNum=1",
                                   "http://s.taobao.com/search?q=%2C%1A%25&viewType=grid&pageNum=2"}));
     EXPECT_EQ(Names(), QStringList({"100%2件装", "末页 %1", "100%2件装 (1)"}));
+}
+
+// A shop served in UTF-8 (header and <meta>) lists and names its albums as the same shop in GBK does,
+// over all its pages; its albums' folders carry the right names.
+TEST(CharsetOfShops, Utf8AndGbkGiveTheSameAlbums) {
+    QStringList names;
+    for (int i = 1; i <= 120; ++i)
+        names << QStringLiteral("2026春季新款 衬衫 第%1款 宽松").arg(i);
+    sim::Catalogue catalogue;
+    for (const char* kind : {"taobao", "1688"}) {
+        for (const char* charset : {"UTF-8", "GBK"}) {
+            const QString host = QStringLiteral("%1-%2.%3.com").arg(QString::fromLatin1(charset).toLower().remove(u'-'), kind, kind);
+            sim::Shop shop = SmallShop(kind, host, QStringLiteral("大店"), names, kind == QLatin1String("1688") ? 70001 : 60001, 20);
+            shop.charset = charset;
+            catalogue.shops << shop;
+        }
+    }
+    TestDir dir;
+    std::unique_ptr<sim::MarketSim> market;
+    VantrelState state;
+    RecordingPort port;
+    ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
+    for (const sim::Shop& shop : catalogue.shops) {
+        SCOPED_TRACE(shop.host.toStdString());
+        port.texts[ctl::AddressBox] = QStringLiteral("http://") + shop.host + u'/';
+        state.Albums.EmptyAlbums();
+        state.ListFetchState = 1;
+        FetchAlbumList(state, port);
+        EXPECT_EQ(AlbumNames(state), names);
+        EXPECT_EQ(state.ListFolderName, QStringLiteral("大店/"));
+    }
+    // The folders of a download from the UTF-8 shop: the first, a middle and the last album.
+    port.texts[ctl::AddressBox] = QStringLiteral("http://utf8-taobao.taobao.com/");
+    state.Albums.EmptyAlbums();
+    state.ListFetchState = 1;
+    FetchAlbumList(state, port);
+    port.texts[ctl::SavePathBox] = dir.path("out");
+    port.selected = {0, 59, 119};
+    state.DownloadState = 1;
+    EXPECT_EQ(RunDownloadPass(state, port), 6);
+    QStringList folders = QDir(dir.path("out/大店")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.sort();
+    QStringList expected = {names[0], names[59], names[119]};
+    expected.sort();
+    EXPECT_EQ(folders, expected);
+    qunsetenv("http_proxy");
 }

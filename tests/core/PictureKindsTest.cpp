@@ -53,7 +53,7 @@ TEST(PictureKinds, OfferOptionsOf2019AndToday) {
         R"(<li class="tab-trigger" data-imgs='{"preview":"http://cbu01.alicdn.com/img/ibank/2019/1.400x400.jpg","original":"http://cbu01.alicdn.com/img/ibank/2019/1.jpg"}'></li>
 <div class="unit-detail-spec-operator" data-unit-config='{"name":"红色"}' data-imgs='{"preview":"p","original":"http://cbu01.alicdn.com/img/ibank/2019/r.jpg"}'><span>红色</span></div>
 <div class="unit-detail-spec-operator active" data-unit-config='{"name":"蓝色"}' data-imgs='{"preview":"p","original":"http://cbu01.alicdn.com/img/ibank/2019/b.jpg"}'></div>
-<script>var d = {"skuProps":[{"prop":"颜色","value":[{"imageUrl":"x.jpg","name":"红色"},{"imageUrl":"y.jpg","name":"蓝色"}]},{"prop":"尺码","value":[{"name":"L"}]}],"mainVideoId":"237452000479","videoServerUrl":""};</script>)");
+<script>var iDetailData = {"skuProps":[{"prop":"颜色","value":[{"imageUrl":"x.jpg","name":"红色"},{"imageUrl":"y.jpg","name":"蓝色"}]},{"prop":"尺码","value":[{"name":"L"}]}],"mainVideoId":"237452000479","videoServerUrl":""};</script>)");
     const QList<ItemOption> options = OfferOptionBlocks(page);
     ASSERT_EQ(options.size(), 2);
     EXPECT_EQ(options[0].prop, QStringLiteral("颜色"));

@@ -64,6 +64,15 @@ TEST(SettingsKeys, PictureKindsExcludeEachOtherAndOddBytesShow) {
         EXPECT_EQ(data.saveSets[11].wFlags & (SAVE_MAIN_PICTURES_ONLY | SAVE_DESCRIPTION_PICTURES_ONLY), step.kinds)
             << step.assignment;
     }
+    // jpeg-pictures is the inverse of its stored bit: 1 (converting) while the bit is clear.
+    EXPECT_TRUE(DescribeSettings(data, 11).contains("jpeg-pictures=1"));
+    QString error;
+    ASSERT_TRUE(ApplySetting(data, 11, "jpeg-pictures=0", &error));
+    EXPECT_TRUE(data.saveSets[11].wFlags & SAVE_KEEP_HEIF_ORIGINALS);
+    EXPECT_TRUE(DescribeSettings(data, 11).contains("jpeg-pictures=0"));
+    ASSERT_TRUE(ApplySetting(data, 11, "jpeg-pictures=1", &error));
+    EXPECT_FALSE(data.saveSets[11].wFlags & SAVE_KEEP_HEIF_ORIGINALS);
+
     // Bytes of a hand-made file are shown as they are, not as a choice they are not.
     data.saveSets[11].byFileNameSource = 7;
     data.saveSets[11].byFolderSource = 5;

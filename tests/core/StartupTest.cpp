@@ -216,6 +216,14 @@ TEST(OptionFlags, TogglesWithExclusionsAndSaves) {
     EXPECT_FALSE(mainOnly.checked);
     EXPECT_TRUE(fixFormat.checked);
     EXPECT_TRUE(fixFormat.enabled);
+
+    // 转为JPG is checked in every existing soft.dat (its stored bit, keep the originals, is clear);
+    // unchecking it sets the bit.
+    EXPECT_TRUE(OptionMenuItemState(state, cmd::JpegPictures).checked);
+    ASSERT_TRUE(ToggleOptionFlag(state, cmd::JpegPictures));
+    EXPECT_FALSE(OptionMenuItemState(state, cmd::JpegPictures).checked);
+    LoadSoftData(dir.path("soft.dat"), onDisk);
+    EXPECT_EQ(onDisk.saveSets[11].wFlags, before | SAVE_FIX_FORMAT | SAVE_KEEP_HEIF_ORIGINALS);
 }
 
 #include "sites/SiteTable.h"

@@ -65,4 +65,22 @@ album=kinds/种类店/今日宝贝
 [ "$(files "$album/SKU")" = "颜色分类_天空蓝.jpg|颜色分类_日落黄 现批次均有挂扣.jpg|" ] || fail "SKU folder"
 [ "$(files "$album/视频")" = "主图视频.mp4|" ] || fail "video folder"
 [ "$(files "$album/主图")" = "主图_1.jpg|主图_2.jpg|主图_3.jpg|" ] || fail "main folder"
+# An item page of 2026 whose originals are HEIC (over https): JPEGs by default, with the video still a
+# video; with jpeg-pictures=0 the originals as they came.
+export https_proxy=$http_proxy SSL_CERT_FILE
+SSL_CERT_FILE=$(sed -n 2p sim.address)
+heic=http://item.taobao.com/item.htm?id=87002
+"$cli" settings kind-folders=0 fix-format=1 > /dev/null
+"$cli" download "$heic" --save-path heic --no-render > /dev/null 2> heic.err || fail "heic: $(cat heic.err)"
+album=heic/种类店/二六年款
+[ "$(files "$album")" = "pic.wmz|主图_1.jpg|主图_2.jpg|主图_3.jpg|主图视频.mp4|描述_1.jpg|颜色_杏色.jpg|" ] || fail "heic: $(files "$album")"
+for f in 主图_1.jpg 颜色_杏色.jpg 描述_1.jpg; do
+  [ "$(head -c 3 "$album/$f" | od -An -tx1 | tr -d ' \n')" = "ffd8ff" ] || fail "not a JPEG: $f"
+done
+"$cli" settings jpeg-pictures=0 fix-format=0 > /dev/null
+"$cli" settings | grep -qx 'jpeg-pictures=0' || fail "jpeg-pictures not shown"
+"$cli" download "$heic" --save-path kept --no-render > /dev/null 2> kept.err || fail "kept: $(cat kept.err)"
+[ "$(files kept/种类店/二六年款)" = "pic.wmz|主图_1.heic|主图_2.heic|主图_3.heic|主图视频.mp4|描述_1.heic|颜色_杏色.heic|" ] ||
+  fail "kept: $(files kept/种类店/二六年款)"
+[ "$(head -c 12 kept/种类店/二六年款/主图_1.heic | tail -c 8)" = ftypheic ] || fail "the original HEIC"
 echo "cli picture kinds: all checks passed"

@@ -10,7 +10,7 @@
 #include "WindowInput.h"
 #include "http/CookieJar.h"
 #include "http/URLSource2.h"
-#include "market/LaterLayouts.h"
+#include "market/ItemReaders.h"
 #include "session/ControlIds.h"
 
 #include <QDir>
@@ -91,11 +91,13 @@ private slots:
         const QString address = QStringLiteral("http://item.taobao.com/item.htm?id=95001");
         const QString plain = PlainPage(address);
         QVERIFY(plain.contains(QStringLiteral("脚本宝贝1")));
-        QCOMPARE(later::ItemMainPictures(plain), QStringList()); // a plain fetch sees no picture
+        ItemPage read;
+        QVERIFY(!ReadLaterItemPage(plain, address, true, read)); // a plain fetch sees no picture
         PageRenderer renderer;
         QString html;
         QVERIFY(renderer.Render(address, html, [] { return false; }));
-        QCOMPARE(later::ItemMainPictures(html),
+        QVERIFY(ReadLaterItemPage(html, address, true, read));
+        QCOMPARE(read.mainPictures,
                  QStringList({"http://img.alicdn.com/imgextra/i1/95001/1.jpg", "http://img.alicdn.com/imgextra/i1/95001/2.jpg",
                               "http://img.alicdn.com/imgextra/i1/95001/3.jpg"}));
     }

@@ -279,6 +279,20 @@ private slots:
         QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::MainVideo));
         QTRY_VERIFY(m_window->State().Settings.SaveSet(11).wFlags & SAVE_SKU_PICTURES);
         QVERIFY(m_window->State().Settings.SaveSet(11).wFlags & SAVE_MAIN_VIDEO);
+        // 转为JPG shows its check mark from the start; a click takes it off, another puts it back.
+        QAction* jpeg = nullptr;
+        for (QAction* top : m_window->MenuBar()->actions()) {
+            for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {
+                if (item->data().toInt() == cmd::JpegPictures)
+                    jpeg = item;
+            }
+        }
+        QVERIFY(jpeg && jpeg->isCheckable() && jpeg->isChecked());
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::JpegPictures));
+        QTRY_VERIFY(m_window->State().Settings.SaveSet(11).wFlags & SAVE_KEEP_HEIF_ORIGINALS);
+        QVERIFY(!jpeg->isChecked());
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::JpegPictures));
+        QTRY_VERIFY(!(m_window->State().Settings.SaveSet(11).wFlags & SAVE_KEEP_HEIF_ORIGINALS));
         TypeInto(ctl::SavePathBox, SavePath());
         TypeInto(ctl::AddressBox, QStringLiteral("http://item.taobao.com/item.htm?id=830001"));
         input::Click(m_window->Control(ctl::GetAlbumsButton));

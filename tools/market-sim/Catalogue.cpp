@@ -51,6 +51,7 @@ Shop ReadShop(const QJsonObject& o) {
             item.options.append({o.toObject().value("prop").toString(), o.toObject().value("value").toString(),
                                  o.toObject().value("picture").toBool(true)});
         item.videoKB = i.value("videoKB").toInt();
+        item.drawnDescription = i.value("drawnDescription").toBool();
         shop.items.append(item);
     }
     return shop;

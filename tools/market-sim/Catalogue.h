@@ -9,7 +9,7 @@
 //       "items": [ { "id": "1001", "name": "宝贝名", "sales": "123人付款", "pictures": 5,
 //                    "price": "12.50", "priceForm": 1-4, "strip": "src" | "lazyload" | "image",
 //                    "descriptionPictures": 2, "packageDeal": false, "noDescriptionHost": false,
-//                    "format": "jpg" | "png" | "gif", "wrongExtension": false, "pictureKB": 20,
+//                    "format": "jpg" | "png" | "gif" | "heic" | "avif", "wrongExtension": false, "pictureKB": 20,
 //                    "noLength": false, "slowMs": 0, "failOnce": false } ] }
 //   ],
 //   "searchEra": "" | "2018" | "2023", "searchPageSize": 8
@@ -51,7 +51,7 @@ struct Item {
     int descriptionPictures = 2;
     bool packageDeal = false;                  // the page only points to the package-deal page
     bool noDescriptionHost = false;            // a page of an unknown layout
-    QString format = QStringLiteral("jpg");    // jpg, png or gif bytes
+    QString format = QStringLiteral("jpg");    // jpg, png or gif bytes; heic or avif: a real small picture
     bool wrongExtension = false;               // served under ".jpg" whatever the bytes are
     int pictureKB = 20;
     bool noLength = false;                     // pictures sent without Content-Length
@@ -59,7 +59,9 @@ struct Item {
     bool failOnce = false;                     // the first request of each picture is reset
     // The page's era: "" the pages of 2014-2017; "2020" (dscnew description, a strip with WebP
     // variants, auctionImages); "script" (built by script: a plain fetch sees no picture); for
-    // 1688 "2026" (the JSON data of today's offer pages, https pictures).
+    // 1688 "2026" (the JSON data of today's offer pages, https pictures); for Taobao and Tmall "2026"
+    // (the item data built in a script that becomes __ICE_APP_CONTEXT__, https originals, a script-built
+    // description page whose pictures are lazy).
     QString era{};
     // What the site answers in place of the item page, until the visitor signed in (the cookie the
     // sign-in page sets): "signin" (a redirect to the sign-in page), "signin-page" (the sign-in page
@@ -72,6 +74,8 @@ struct Item {
     // blocks beside the main pictures) and "2026" carry options; "today" and "2026" a main video.
     QList<Option> options{};
     int videoKB = 0; // the main video's size; 0: none
+    // Era "2026": the page as the browser shows it once scrolled, its description drawn in it.
+    bool drawnDescription = false;
 };
 
 struct Shop {

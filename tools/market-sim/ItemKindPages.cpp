@@ -37,6 +37,8 @@ QJsonArray Props(const Item& item, bool offer, const QString& propKey, const QSt
 } // namespace
 
 QString OptionPictureAddress(const Item& item, int k, bool offer) {
+    if (item.era == QLatin1String("2026"))
+        return QStringLiteral("https://gw.alicdn.com/bao/uploaded/i2/") + item.id + QStringLiteral("/o") + QString::number(k) + PictureExtension(item);
     if (offer)
         return QStringLiteral("http://cbu01.alicdn.com/img/ibank/") + item.id + QStringLiteral("/o") + QString::number(k) + QStringLiteral(".jpg");
     return QStringLiteral("http://gw.alicdn.com/bao/uploaded/i4/") + item.id + QStringLiteral("/o") + QString::number(k) + QStringLiteral(".jpg");
@@ -76,6 +78,74 @@ QString TodayItemPage(const Shop& shop, const Item& item) {
            (tmall ? QStringLiteral("-tmall.com天猫") : QStringLiteral("-淘宝网")) +
            QStringLiteral("</title></head><body><div id=\"ice-container\"></div>\n<script>window.__ICE_APP_CONTEXT__ = ") + Json(context) +
            QStringLiteral(";</script>\n</body></html>\n");
+}
+
+namespace {
+
+QString Https(const QString& address) {
+    return address.startsWith(QLatin1String("//")) ? QStringLiteral("https:") + address
+                                                   : QString(address).replace(QStringLiteral("http://"), QStringLiteral("https://"));
+}
+
+QString DescriptionPicture2026(const Item& item, int n) {
+    return Https(PictureAddress(item, n, true, false));
+}
+
+} // namespace
+
+QString ItemPage2026(const Shop& shop, const Item& item) {
+    QJsonArray images;
+    QString thumbnails;
+    for (int n = 1; n <= item.pictures; ++n) {
+        const QString original = Https(PictureAddress(item, n, false, false));
+        images.append(original);
+        if (n == 1 && item.videoKB > 0) // the video's cover repeats main picture 1
+            thumbnails += QStringLiteral("<img class=\"thumbnailPic\" src=\"") + original + QStringLiteral("_q50.jpg_.webp\">");
+        thumbnails += QStringLiteral("<img class=\"thumbnailPic\" src=\"") + original + QStringLiteral("_q50.jpg_.webp\">");
+    }
+    QJsonObject itemData{{QStringLiteral("itemId"), item.id},
+                         {QStringLiteral("title"), item.name},
+                         {QStringLiteral("images"), images},
+                         {QStringLiteral("pcADescUrl"), QStringLiteral("//market.m.taobao.com/app/detail-project/desc/index.html?id=") + item.id +
+                                                            QStringLiteral("&descVersion=7.0&type=1&f=icoss1&sellerType=C")}};
+    QJsonObject head;
+    if (item.videoKB > 0) {
+        itemData.insert(QStringLiteral("videos"), QJsonArray{QJsonObject{{QStringLiteral("url"), VideoAddress(item)},
+                                                                          {QStringLiteral("videoId"), item.id}}});
+        head.insert(QStringLiteral("videos"), QJsonArray{QJsonObject{{QStringLiteral("url"), Https(VideoAddress(item))}}});
+    }
+    const QJsonObject res{{QStringLiteral("item"), itemData},
+                          {QStringLiteral("seller"), QJsonObject{{QStringLiteral("shopName"), shop.nick}}},
+                          {QStringLiteral("componentsVO"), QJsonObject{{QStringLiteral("headImageVO"), head}}},
+                          {QStringLiteral("skuBase"), QJsonObject{{QStringLiteral("props"),
+                                                                   Props(item, false, QStringLiteral("name"), QStringLiteral("values"), QStringLiteral("image"))}}}};
+    const QJsonObject context{{QStringLiteral("appName"), QStringLiteral("pcdetail")},
+                              {QStringLiteral("loaderData"), QJsonObject{{QStringLiteral("home"), QJsonObject{{QStringLiteral("data"),
+                                                                           QJsonObject{{QStringLiteral("res"), res}}}}}}}};
+    QString drawn;
+    if (item.drawnDescription) {
+        drawn = QStringLiteral("<div id=\"imageTextInfo-content\" class=\"desc-root\"><div class=\"descV8-container\">");
+        for (int n = 1; n <= item.descriptionPictures; ++n)
+            drawn += QStringLiteral("<div class=\"descV8-singleImage\"><img data-src=\"") + DescriptionPicture2026(item, n) +
+                     QStringLiteral("\" src=\"//g.alicdn.com/s.gif\" data-name=\"singleImage\" class=\"descV8-singleImage-image lazyload\"></div>");
+        drawn += QStringLiteral("</div></div>\n<div class=\"recommend\"><img src=\"https://img.alicdn.com/imgextra/i1/1/cover.jpg\"></div>\n");
+    }
+    const bool tmall = shop.kind == QLatin1String("tmall");
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"><title>") + item.name +
+           (tmall ? QStringLiteral("-tmall.com天猫") : QStringLiteral("-淘宝网")) +
+           QStringLiteral("</title></head><body><div id=\"ice-container\"><div class=\"thumbnails\">") + thumbnails +
+           QStringLiteral("</div></div>\n") + drawn +
+           QStringLiteral("<script>!(function () {var a = window.__ICE_APP_CONTEXT__ || {};var b = ") + Json(context) +
+           QStringLiteral(";for (var k in a) {b[k] = a[k]}window.__ICE_APP_CONTEXT__=b;})();</script>\n</body></html>\n");
+}
+
+QString LazyDescriptionPage(const Item& item) {
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"></head><body><div class=\"desc-root\">");
+    // An item whose page has its description drawn gives none here, as such pages were met.
+    for (int n = 1; n <= (item.drawnDescription ? 0 : item.descriptionPictures); ++n)
+        html += QStringLiteral("<img class=\"lazyload\" src=\"//g.alicdn.com/s.gif\" data-src=\"") + DescriptionPicture2026(item, n) +
+                QStringLiteral("\">");
+    return html + QStringLiteral("</div></body></html>\n");
 }
 
 QString Offer2019Page(const Shop& shop, const Item& item) {

@@ -11,6 +11,7 @@
 #include "Pages.h"
 
 #include "Compress.h"
+#include "HeifSamples.h"
 #include "ScriptedServer.h"
 
 #include <QBuffer>
@@ -191,6 +192,14 @@ bool FindItem(const Catalogue& catalogue, const QString& kind, const QString& id
 
 Answer Picture(const Item& item, int n, bool description) {
     Answer answer;
+    if (item.format == QLatin1String("heic") || item.format == QLatin1String("avif")) {
+        const bool heic = item.format == QLatin1String("heic");
+        answer.contentType = heic ? "image/heic" : "image/avif";
+        // Each picture its own: the size tells them apart.
+        answer.body = HeifSample(heic ? HeifSampleKind::Heic : HeifSampleKind::Avif, 32 + 2 * (n % 40), description ? 34 : 32);
+        answer.slowMs = item.slowMs;
+        return answer;
+    }
     answer.contentType = item.format == QLatin1String("png")   ? "image/png"
                          : item.format == QLatin1String("gif") ? "image/gif"
                                                                : "image/jpeg";
@@ -345,6 +354,11 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
             return NotFound();
         return Page(shop, DescriptionPage(*item, offer));
     }
+    if (lowerHost == QLatin1String("market.m.taobao.com") && path.startsWith(QLatin1String("/app/detail-project/desc/"))) {
+        if (!FindItem(catalogue, QStringLiteral("taobao"), LastValue(query, QStringLiteral("id")), &shop, &item))
+            return NotFound();
+        return Utf8Page(LazyDescriptionPage(*item));
+    }
     if (lowerHost == QLatin1String("cloud.video.taobao.com")) {
         const QString id = path.section(u'/', -1).section(u'.', 0, 0);
         if (!FindAnyItem(catalogue, id, &shop, &item) || item->videoKB <= 0)
@@ -416,7 +430,7 @@ namespace {
 bool HasHttpsPictures(const Catalogue& catalogue) {
     for (const Shop& shop : catalogue.shops) {
         for (const Item& item : shop.items) {
-            if (item.era == QLatin1String("2026"))
+            if (item.era == QLatin1String("2026") || item.format == QLatin1String("heic") || item.format == QLatin1String("avif"))
                 return true;
         }
     }

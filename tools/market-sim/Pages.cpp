@@ -156,6 +156,8 @@ QString ThumbStrip(const Item& item) {
 QString ItemPage(const Shop& shop, const Item& item, bool packageDealPage) {
     if (item.era == QLatin1String("today"))
         return TodayItemPage(shop, item);
+    if (item.era == QLatin1String("2026"))
+        return ItemPage2026(shop, item);
     if (item.era == QLatin1String("2020"))
         return LaterItemPage(shop, item);
     if (item.era == QLatin1String("script"))

@@ -31,6 +31,8 @@ uint16_t OptionFlagOfCommand(int commandId) {
         return SAVE_MAIN_VIDEO;
     case cmd::KindFolders:
         return SAVE_KIND_FOLDERS;
+    case cmd::JpegPictures:
+        return SAVE_KEEP_HEIF_ORIGINALS;
     default:
         return 0;
     }
@@ -57,11 +59,14 @@ bool ToggleOptionFlag(VantrelState& state, int commandId) {
 OptionMenuItem OptionMenuItemState(const VantrelState& state, int commandId) {
     const int site = state.CurrentSite();
     const uint16_t flags = state.Settings.SaveSet(site).wFlags;
-    OptionMenuItem item{(flags & OptionFlagOfCommand(commandId)) != 0, true};
+    // 转为JPG is checked while its stored bit (keep the originals) is clear.
+    const bool inverted = commandId == cmd::JpegPictures;
+    OptionMenuItem item{((flags & OptionFlagOfCommand(commandId)) != 0) != inverted, true};
     if (commandId == cmd::LargePictures)
         item.enabled = site == 7;
     if (commandId == cmd::MainPicturesOnly || commandId == cmd::DescriptionPicturesOnly || commandId == cmd::RenderPages ||
-        commandId == cmd::SkuPictures || commandId == cmd::MainVideo || commandId == cmd::KindFolders)
+        commandId == cmd::SkuPictures || commandId == cmd::MainVideo || commandId == cmd::KindFolders ||
+        commandId == cmd::JpegPictures)
         item.enabled = site == 11 || site == 16;
     return item;
 }

@@ -5,6 +5,7 @@ namespace {
 struct FlagKey {
     const char* key;
     uint16_t flag;
+    bool inverted = false; // the key's 1 is the flag's 0
 };
 
 constexpr FlagKey kFlagKeys[] = {
@@ -21,7 +22,12 @@ constexpr FlagKey kFlagKeys[] = {
     {"sku-pictures", SAVE_SKU_PICTURES},
     {"main-video", SAVE_MAIN_VIDEO},
     {"kind-folders", SAVE_KIND_FOLDERS},
+    {"jpeg-pictures", SAVE_KEEP_HEIF_ORIGINALS, true},
 };
+
+bool KeyIsOn(const FlagKey& f, uint16_t flags) {
+    return ((flags & f.flag) != 0) != f.inverted;
+}
 
 char16_t* TextField(ST_SAVESET& save, const QString& key) {
     if (key == QLatin1String("prefix"))
@@ -74,7 +80,7 @@ QStringList DescribeSettings(const ST_SOFTDATA& data, int site) {
           << QStringLiteral("folder-source=%1").arg(save.byFolderSource)
           << QStringLiteral("flags=0x%1").arg(save.wFlags, 4, 16, QChar(u'0'));
     for (const FlagKey& f : kFlagKeys)
-        lines << QLatin1String(f.key) + ((save.wFlags & f.flag) ? QStringLiteral("=1") : QStringLiteral("=0"));
+        lines << QLatin1String(f.key) + (KeyIsOn(f, save.wFlags) ? QStringLiteral("=1") : QStringLiteral("=0"));
     return lines;
 }
 
@@ -136,7 +142,7 @@ bool ApplySetting(ST_SOFTDATA& data, int site, const QString& assignment, QStrin
             continue;
         if (value != QLatin1String("0") && value != QLatin1String("1"))
             return refuse(QStringLiteral("0 or 1"));
-        if (value == QLatin1String("1")) {
+        if ((value == QLatin1String("1")) != f.inverted) {
             save.wFlags |= f.flag;
             // As the menu does: main pictures only and description pictures only exclude each other.
             if (f.flag == SAVE_MAIN_PICTURES_ONLY)

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kNameLimit = 250;     // the job's folder plus a picture's name without extension
 
-const QStringList kPictureExtensions = {".jpeg", ".jpg", ".bmp", ".gif", ".png", ".tif"};
+const QStringList kPictureExtensions = {".jpeg", ".jpg", ".bmp", ".gif", ".png", ".tif", ".webp", ".heic", ".avif"};
 
 bool HasPictureExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');

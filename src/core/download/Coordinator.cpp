@@ -1,5 +1,6 @@
 #include "DownProc.h"
 
+#include "HeifPictures.h"
 #include "PictureSlots.h"
 
 #include "session/VantrelState.h"
@@ -25,10 +26,10 @@ qint64 BodyBytes(const ST_HTTPRESPONSE& response) {
 
 PictureResult ResultOf(const ST_HTTPREQUEST& request, const ST_HTTPRESPONSE& response, bool fetched) {
     if (fetched && (response.bSaved || request.strSavePath.isEmpty()))
-        return {DownloadTally::Outcome::Saved, BodyBytes(response)};
+        return {DownloadTally::Outcome::Saved, BodyBytes(response), QString()};
     if (!fetched && response.bOutsideLimits)
-        return {DownloadTally::Outcome::OutsideLimits, 0};
-    return {DownloadTally::Outcome::Failed, 0};
+        return {DownloadTally::Outcome::OutsideLimits, 0, QString()};
+    return {DownloadTally::Outcome::Failed, 0, QString()};
 }
 
 } // namespace
@@ -54,11 +55,18 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
     request.byRetryDelay = 1;
     ST_HTTPRESPONSE response;
     bool fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
-    if (alternative.isEmpty())
-        return ResultOf(request, response, fetched);
-    if (BodyBytes(response) == 0 || (alternative.indexOf(kPictureHostMarker) >= 1 && BodyBytes(response) < 600)) {
+    if (!alternative.isEmpty() &&
+        (BodyBytes(response) == 0 || (alternative.indexOf(kPictureHostMarker) >= 1 && BodyBytes(response) < 600))) {
         request.strUrl = alternative;
         fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
     }
-    return ResultOf(request, response, fetched);
+    PictureResult result = ResultOf(request, response, fetched);
+    if (result.outcome == DownloadTally::Outcome::Saved && response.bSaved && !video) {
+        // A HEIC or AVIF original becomes a JPEG, or keeps its own extension: never a ".jpg" that
+        // holds no JPEG.
+        const QString finished = FinishHeifPicture(request.strSavePath, params.jpegPictures);
+        if (finished != request.strSavePath)
+            result.renamedTo = name.startsWith(u'/') ? finished : finished.mid(job.folder.size());
+    }
+    return result;
 }

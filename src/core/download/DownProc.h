@@ -30,6 +30,7 @@ struct DownloadParams {
     uint32_t maxKB = 0;
     uint32_t threads = 5;
     uint32_t timeoutSec = 30;
+    bool jpegPictures = true; // 转为JPG: HEIC and AVIF pictures converted to JPEG, else kept as they came
 };
 
 struct DownloadContext {
@@ -65,6 +66,7 @@ int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelStat
 struct PictureResult {
     DownloadTally::Outcome outcome = DownloadTally::Outcome::Failed;
     int64_t bytes = 0;
+    QString renamedTo; // the job's name of the picture when saving changed its extension (HEIC, AVIF)
 };
 
 // One picture of the job: the request of its worker, and the alternative address rule.
@@ -77,7 +79,8 @@ inline const QString kPictureHostMarker = QStringLiteral("alicdn.com");
 // made and returns false. The path ends with "/" afterwards.
 bool CreateFolderTree(QString& path, WindowPort& port);
 
-// The extension a file's first seven bytes call for, or an empty text for none.
+// The extension a file's first bytes call for (seven, or the ftyp box of ISO media), or an empty
+// text for none.
 QString SignatureExtension(const QByteArray& firstBytes);
 // Renames the file to the extension of its content; the path follows once the file was found.
 void FixOneFile(QString& path);

@@ -111,7 +111,8 @@ int DownloadPass(DownloadContext& context) {
     job.folder = base;
     state.JobFolder.Set(base);
     const ST_DOWNSET down = state.Settings.DownSet(state.CurrentSite());
-    const DownloadParams params{down.wMinSizeKB, down.wMaxSizeKB, down.wThreads, down.wTimeoutSec};
+    const DownloadParams params{down.wMinSizeKB, down.wMaxSizeKB, down.wThreads, down.wTimeoutSec,
+                                !(Flags(state) & SAVE_KEEP_HEIF_ORIGINALS)};
 
     const QList<int> picked = port.SelectedAlbums();
     state.Albums.SetPickedCount(int(picked.size()));

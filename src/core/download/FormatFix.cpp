@@ -2,14 +2,23 @@
 #include "text/WholeFile.h"
 
 #include "FileTimes.h"
+#include "HeifPictures.h"
 #include "text/FileNames.h"
 #include "text/StringCtrl.h"
 
 #include <QFile>
 
 QString SignatureExtension(const QByteArray& firstBytes) {
-    if (firstBytes.mid(4, 4) == "ftyp")
-        return QStringLiteral(".mp4"); // a video keeps its extension
+    // ISO media: a HEIC or AVIF picture by its brands, never a video's extension; a video keeps ".mp4".
+    switch (IsoMediaOf(firstBytes)) {
+    case IsoMedia::Avif:
+        return QStringLiteral(".avif");
+    case IsoMedia::Heic:
+        return QStringLiteral(".heic");
+    default:
+        if (firstBytes.mid(4, 4) == "ftyp")
+            return QStringLiteral(".mp4");
+    }
     QByteArray b = firstBytes.left(7);
     b.append(QByteArray(7 - b.size(), '\0')); // a short file counts as padded with zeros
     const auto at = [&](int i) { return uint8_t(b[i]); };
@@ -40,7 +49,7 @@ void FixOneFile(QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString extension = SignatureExtension(file.read(8));
+    const QString extension = SignatureExtension(file.read(kIsoMediaHeadBytes));
     file.close();
     const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype slash = path.lastIndexOf(u'/');

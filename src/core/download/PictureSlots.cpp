@@ -132,6 +132,10 @@ void FetchOne(Shared& shared, AlbumRun& album, int picture) {
     if (failed)
         shared.report->PictureFailed(album.job.addresses.value(picture).section(QStringLiteral("\r\n"), 0, 0), album.albumName);
     const std::lock_guard<std::mutex> lock(shared.lock);
+    // The ending's fixes and times follow the file; once the coordinator closes, a stopped album's
+    // ending may already be reading its job.
+    if (!result.renamedTo.isEmpty() && !shared.closing)
+        album.endingJob.names[picture] = result.renamedTo;
     ++album.finished;
     album.failed += failed ? 1 : 0;
     // The coordinator looks in on its own beat; it is woken for an album's end, and for each end in

@@ -1,5 +1,8 @@
+#include "PageCharset.h"
 #include "URLSource2.h"
 #include "text/StringCtrl.h"
+
+#include <QStringDecoder>
 
 #include <zlib.h>
 
@@ -59,6 +62,32 @@ void ApplyMarks(QByteArray& copy, const QByteArray& start, const QByteArray& end
     }
 }
 
+// A body in the charset it declares. A zero byte ends the text, or with keepNul is dropped; in the
+// GBK family a DEL goes with it, as it always did there.
+QString DeclaredText(QByteArray bytes, const PageCharset& charset, bool keepNul) {
+    bytes.remove(0, charset.bomBytes);
+    if (charset.kind == PageCharsetKind::Gb18030) {
+        if (!keepNul)
+            return DecodeGbFamily(bytes.left(qstrnlen(bytes.constData(), bytes.size())));
+        bytes.replace('\0', '\x7F');
+        return DecodeGbFamily(bytes).remove(QChar(0x7F));
+    }
+    const char* name = charset.kind == PageCharsetKind::Utf8      ? "UTF-8"
+                       : charset.kind == PageCharsetKind::Utf16LE ? "UTF-16LE"
+                       : charset.kind == PageCharsetKind::Utf16BE ? "UTF-16BE"
+                                                                  : charset.label.constData();
+    QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (keepNul) {
+        text.remove(QChar(0));
+    } else {
+        const qsizetype nul = text.indexOf(QChar(0));
+        if (nul >= 0)
+            text.truncate(nul);
+    }
+    return text;
+}
+
 } // namespace
 
 bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions) {
@@ -76,25 +105,19 @@ bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOption
     if (response.bGzip)
         ApplyMarks(copy, response.strStartMark, response.strEndMark);
 
-    if (response.strHeaders.contains(QStringLiteral("charset=GBK"))) {
-        if (decodeOptions & DECODE_KEEPNUL) {
-            copy.replace('\0', '\x7F');
-            text = Ansi(copy);
-            text.remove(QChar(0x7F));
-        } else {
-            text = Ansi(copy);
-        }
-    } else if (decodeOptions & DECODE_UTF8) {
+    const PageCharset charset = DeclaredCharset(response.strHeaders, copy);
+    if (charset.kind != PageCharsetKind::Undeclared)
+        text = DeclaredText(copy, charset, decodeOptions & DECODE_KEEPNUL);
+    else if (decodeOptions & DECODE_UTF8)
         text = MultiByteToUnicode(copy, CP_UTF8);
-    } else if (decodeOptions & DECODE_EUCKR) {
+    else if (decodeOptions & DECODE_EUCKR)
         text = MultiByteToUnicode(copy, CP_EUCKR);
-    } else if (decodeOptions & DECODE_BIG5) {
+    else if (decodeOptions & DECODE_BIG5)
         text = MultiByteToUnicode(copy, CP_BIG5);
-    } else if ((decodeOptions & DECODE_AUTOUTF8) && IsUtf8Text(copy.constData(), copy.size())) {
+    else if ((decodeOptions & DECODE_AUTOUTF8) && IsUtf8Text(copy.constData(), copy.size()))
         text = MultiByteToUnicode(copy, CP_UTF8);
-    } else {
+    else
         text = Ansi(copy);
-    }
     DecodeHtmlEntities(text);
     return true;
 }

@@ -88,7 +88,8 @@ QByteArray WireAddress(const QString& address);
 bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int fetchOptions);
 
 // The page body as text: inflated (DECODE_GUNZIP and bGzip), marks applied to gzip bodies, converted
-// by the charset the headers declare or the options, entities decoded. False, with an empty text,
+// by the charset the page declares (byte-order mark, Content-Type, <meta>; see PageCharset.h), else
+// by the options, entities decoded. False, with an empty text,
 // when the body inflates past kMostPageBytes.
 bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions);
 

@@ -1,8 +1,9 @@
 #include "ItemData.h"
 
+#include "ItemReaders.h"
 #include "LaterLayouts.h"
 #include "ListReaders.h"
-#include "PageJson.h"
+#include "text/PageJson.h"
 
 #include <QRegularExpression>
 
@@ -12,16 +13,34 @@ QString Text(const QJsonValue& value) {
     return value.isString() ? value.toString().trimmed() : QString();
 }
 
+const QString kIceContext = QStringLiteral("__ICE_APP_CONTEXT__");
+const QString kDataPath = QStringLiteral("loaderData.home.data.res");
+
+// The 2026 form: the data is built in a variable of the script that then becomes the context
+// ("var a = window.__ICE_APP_CONTEXT__ || {};var b = {…};…window.__ICE_APP_CONTEXT__=b;").
+QJsonObject BuiltContext(const QString& page) {
+    for (qsizetype at = page.indexOf(kIceContext); at >= 0; at = page.indexOf(kIceContext, at + kIceContext.size())) {
+        const QString script = page_json::ScriptAround(page, at);
+        for (const QJsonObject& object : page_json::AssignedObjects(script)) {
+            if (page_json::AtPath(object, kDataPath).isObject())
+                return object;
+        }
+    }
+    return QJsonObject();
+}
+
 // The item data object: from the page's script, else from the rendered page's script context.
 QJsonObject ItemDataObject(const QString& page) {
-    QJsonObject context = page_json::AssignedObject(page, QStringLiteral("__ICE_APP_CONTEXT__"));
+    QJsonObject context = page_json::AssignedObject(page, kIceContext);
+    if (context.isEmpty())
+        context = BuiltContext(page);
     if (context.isEmpty()) {
         for (const QJsonValue& entry : page_json::ScriptContextObjects(page)) {
             if (entry.toObject().value(QStringLiteral("name")).toString() == u"__ICE_APP_CONTEXT__")
                 context = entry.toObject().value(QStringLiteral("value")).toObject();
         }
     }
-    return page_json::AtPath(context, QStringLiteral("loaderData.home.data.res")).toObject();
+    return page_json::AtPath(context, kDataPath).toObject();
 }
 
 QStringList StringList(const QJsonValue& value) {
@@ -45,13 +64,14 @@ const QRegularExpression& OptionBlockTag() {
     return tag;
 }
 
-// The option props of the page data ("skuProps"), in order.
+// The option props of the offer's data ("skuProps"), in order.
 QJsonArray SkuProps(const QString& page) {
-    const qsizetype at = page.indexOf(QStringLiteral("\"skuProps\""));
-    if (at < 0)
-        return QJsonArray();
-    const qsizetype open = page.indexOf(u'[', at);
-    return page_json::ValueAt(page, open).toArray();
+    for (const QJsonObject& data : OfferDataObjects(page)) {
+        const QJsonValue props = page_json::FindKey(data, QStringLiteral("skuProps"));
+        if (props.isArray())
+            return props.toArray();
+    }
+    return QJsonArray();
 }
 
 } // namespace
@@ -130,5 +150,5 @@ QList<ItemOption> OfferDataOptions(const QString& page) {
 }
 
 QString OfferVideo(const QString& page) {
-    return later::JsonText(page, QStringLiteral("videoUrl"));
+    return OfferDataText(page, QStringLiteral("videoUrl"));
 }

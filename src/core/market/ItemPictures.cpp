@@ -1,5 +1,5 @@
 #include "ChangeSource.h"
-#include "ItemData.h"
+#include "ItemReaders.h"
 #include "LaterLayouts.h"
 #include "PageAnswers.h"
 #include "PageReadAhead.h"
@@ -73,22 +73,37 @@ double LeadingNumber(const QString& text) {
     return trimmed.left(end).toDouble();
 }
 
-// Every picture the description page shows, in page order.
+// Every picture the description page shows, in page order. Descriptions sent as script text escape
+// their quotes (src=\"…\"); a rendered one may show a placeholder in src and the picture in a lazy
+// attribute.
 QStringList DescriptionPictures(const QString& description) {
     QStringList pictures;
     QStringList pieces;
     SplitByMark(description, QStringLiteral("<img"), pieces);
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString tag = pieces[i].left(pieces[i].indexOf(u'>'));
-        // Descriptions sent as script text escape their quotes: src=\"…\".
         const QString escapedMark = QStringLiteral("src=\\\"");
-        const QString address = tag.contains(escapedMark)
-                                    ? GetBetweenConst(tag, escapedMark, QStringLiteral("\\\""))
-                                    : GetBetweenConst(tag, QStringLiteral("src=\""), QStringLiteral("\""));
+        QString address;
+        if (tag.contains(escapedMark))
+            address = GetBetweenConst(tag, escapedMark, QStringLiteral("\\\""));
+        else
+            address = later::ImageAddresses(QStringLiteral("<img") + tag + u'>').value(0);
         if (!address.isEmpty())
             pictures << WithScheme(address);
     }
     return pictures;
+}
+
+// The description's pictures, "描述_n", unless SAVE_MAIN_PICTURES_ONLY is set.
+void AddDescriptionList(ListContext& context, const QStringList& pictures, const QString& prefix, const ItemPictureSink& sink) {
+    if (Flags(context) & SAVE_MAIN_PICTURES_ONLY)
+        return;
+    int n = 0;
+    for (const QString& picture : pictures) {
+        sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString(), PictureKind::Description);
+        if (Stopped(context))
+            return;
+    }
 }
 
 void AddDescriptionPictures(ListContext& context, const QString& address, const QString& prefix,
@@ -108,32 +123,7 @@ void AddDescriptionPictures(ListContext& context, const QString& address, const 
         pictures = DescriptionPictures(description);
     if (pictures.isEmpty() && context.render && FetchPage(context, request, response, description))
         pictures = DescriptionPictures(description);
-    int n = 0; // a description that cannot be fetched adds nothing and stops nothing
-    for (const QString& picture : pictures) {
-        sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString(), PictureKind::Description);
-        if (Stopped(context))
-            return;
-    }
-}
-
-QString ItemDescriptionAddress(const QString& page) {
-    // The first script the page loads whose address is a description's: other scripts come first.
-    const QString scriptMark = QStringLiteral("Script('");
-    for (qsizetype at = page.indexOf(scriptMark); at >= 0; at = page.indexOf(scriptMark, at + 1)) {
-        const qsizetype start = at + scriptMark.size();
-        const qsizetype end = page.indexOf(u'\'', start);
-        if (end < 0)
-            break;
-        const QString script = page.mid(start, end - start);
-        if (script.contains(kDescriptionMark))
-            return script;
-    }
-    for (const QString& mark : {QStringLiteral("\"") + kDescriptionMarkWithScheme, QStringLiteral("\"") + kDescriptionMark}) {
-        const qsizetype at = page.indexOf(mark);
-        if (at >= 0)
-            return GetBetweenConst(page.mid(at), QStringLiteral("\""), QStringLiteral("\""));
-    }
-    return QString();
+    AddDescriptionList(context, pictures, prefix, sink); // a description that cannot be fetched adds nothing and stops nothing
 }
 
 // Option pictures ("<prop>_<value>") when 下载SKU图 is on, and the main video when 下载主图视频 is;
@@ -158,49 +148,22 @@ bool AddOptionsAndVideo(ListContext& context, const QList<ItemOption>& options, 
     return true;
 }
 
-// An item page of today that carries its data as JSON: main pictures, options, video, description.
-bool GetItemDataPictures(ListContext& context, const QString& page, const QString& pageAddress, const QString& prefix,
-                         const ItemPictureSink& sink) {
-    ItemData data;
-    if (!ReadItemData(page, pageAddress, data))
-        return false;
+// What a reader of the later layouts read: main pictures ("主图_n"), options and video, then the
+// description, drawn in the page or fetched from its address.
+void AddReadPage(ListContext& context, const ItemPage& read, const QString& prefix, const ItemPictureSink& sink) {
     if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
-        for (qsizetype n = 0; n < data.mainPictures.size(); ++n) {
-            sink(data.mainPictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
+        for (qsizetype n = 0; n < read.mainPictures.size(); ++n) {
+            sink(read.mainPictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
             if (Stopped(context))
-                return true;
+                return;
         }
     }
-    if (!AddOptionsAndVideo(context, data.options, data.video, sink))
-        return true;
-    AddDescriptionPictures(context, data.description, prefix, sink);
-    return true;
-}
-
-// An item page of the later layouts: full-size main pictures from its strip, its auctionImages or
-// its rendered gallery, then the description. False when the page shows none of them.
-bool GetLaterItemPictures(ListContext& context, const QString& page, const QString& pageAddress, const QString& prefix,
-                          const ItemPictureSink& sink) {
-    if (GetItemDataPictures(context, page, pageAddress, prefix, sink))
-        return true;
-    // A strip without a later description mark is an older page of an unknown layout, rendered or
-    // not: it keeps its layout message. A plain page must show a mark of the later layouts.
-    const bool laterMarks = later::HasDescriptionMark(page) || page.contains(QStringLiteral("auctionImages"));
-    if (page.contains(QStringLiteral("id=\"J_UlThumb\"")) ? !later::HasDescriptionMark(page) : !(laterMarks || context.render))
-        return false;
-    const QStringList pictures = later::ItemMainPictures(page, pageAddress);
-    const QString description = later::DescriptionAddress(page);
-    if (pictures.isEmpty() && description.isEmpty())
-        return false;
-    if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
-        for (qsizetype n = 0; n < pictures.size(); ++n) {
-            sink(pictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
-            if (Stopped(context))
-                return true;
-        }
-    }
-    AddDescriptionPictures(context, description, prefix, sink);
-    return true;
+    if (!AddOptionsAndVideo(context, read.options, read.video, sink))
+        return;
+    if (!read.descriptionPictures.isEmpty())
+        AddDescriptionList(context, read.descriptionPictures, prefix, sink);
+    else
+        AddDescriptionPictures(context, read.descriptionAddress, prefix, sink);
 }
 
 QString PicturePrefix(ListContext& context, const QString& page) {
@@ -245,14 +208,17 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
         if (!rendered)
             DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL |
                                            (page.contains(QStringLiteral("__ICE_APP_CONTEXT__")) ? DECODE_AUTOUTF8 : 0));
-        if (!GetLaterItemPictures(context, page, pageAddress, PicturePrefix(context, page), sink))
+        ItemPage read;
+        if (ReadLaterItemPage(page, pageAddress, context.render, read))
+            AddReadPage(context, read, PicturePrefix(context, page), sink);
+        else
             ReportLayout(context, page, albumIndex);
         return;
     }
     if (!rendered)
         DecodeBody(response, page, DECODE_GUNZIP | DECODE_KEEPNUL);
     const QString price = PriceText(page);
-    const QString descriptionAddress = ItemDescriptionAddress(page);
+    const QString descriptionAddress = OlderItemDescriptionAddress(page);
     CutThroughMark(page, QStringLiteral("id=\"J_UlThumb\""), true);
     if (CutBeforeMark(page, QStringLiteral("</ul>")) < 0)
         page.clear();
@@ -303,19 +269,11 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
     const QString tfsMark = QStringLiteral("data-tfs-url=\"");
     if (page.indexOf(tfsMark) < 1) {
         // An offer page of today: its JSON data, or its rendered gallery.
-        const QStringList pictures = later::OfferMainPictures(page, context.state.Albums.at(albumIndex).strAddress);
-        if (pictures.isEmpty()) {
+        ItemPage read;
+        if (ReadLaterOfferPage(page, context.state.Albums.at(albumIndex).strAddress, read))
+            AddReadPage(context, read, QString(), sink);
+        else
             ReportLayout(context, page, albumIndex);
-            return;
-        }
-        if (Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)
-            return;
-        for (qsizetype n = 0; n < pictures.size(); ++n) {
-            sink(pictures[n], QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
-            if (Stopped(context))
-                return;
-        }
-        AddOptionsAndVideo(context, OfferDataOptions(page), OfferVideo(page), sink);
         return;
     }
     if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
@@ -336,7 +294,7 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
         if (!AddOptionsAndVideo(context, OfferOptionBlocks(page), QString(), sink)) // 2019: the video is an id only
             return;
     }
-    AddDescriptionPictures(context, GetBetweenConst(page, tfsMark, QStringLiteral("\"")), QString(), sink);
+    AddDescriptionPictures(context, OlderOfferDescriptionAddress(page), QString(), sink);
 }
 
 void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const ItemPictureSink& sink) {
@@ -372,19 +330,3 @@ void GetAlbumPictures(ListContext& context, int albumIndex, bool offer, const It
     TryInTurn(context, tries, [&] { return found > 0 || Stopped(context); });
 }
 
-QString FollowUpPage(const QString& page, const QString& pageAddress) {
-    const QString tfsMark = QStringLiteral("data-tfs-url=\"");
-    QString address;
-    if (page.contains(tfsMark))
-        address = GetBetweenConst(page, tfsMark, QStringLiteral("\""));
-    else if (page.indexOf(kDescriptionMarkWithScheme) >= 1 || page.indexOf(kDescriptionMark) >= 1)
-        address = ItemDescriptionAddress(page);
-    if (address.isEmpty()) {
-        ItemData data;
-        if (ReadItemData(page, pageAddress, data))
-            address = data.description;
-    }
-    if (address.isEmpty())
-        address = later::DescriptionAddress(page);
-    return address.isEmpty() ? QString() : WithScheme(address);
-}

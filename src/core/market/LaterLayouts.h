@@ -1,5 +1,5 @@
-// The item and offer pages of 2018 to now. They act only where the parsers of the older pages find
-// nothing, so every older page gives what it gave before.
+// Helpers of the item and offer readers of 2018 to now (ItemReaders.h): full-size pictures, the
+// pictures of img tags, the later description marks and addresses.
 #pragma once
 
 #include <QString>
@@ -21,16 +21,15 @@ QString FullSizePicture(QString address, const QString& pageAddress = QString())
 // Each picture once, full size, in order.
 QStringList FullSizePictures(const QStringList& addresses, const QString& pageAddress = QString());
 
-// The main pictures of an item page of the later layouts, full size: its thumbnail strip
-// (id="J_UlThumb"), else its auctionImages list, else the rendered document's
-// "PicGallery--thumbnails…" list, else the first list of two or more marketplace pictures.
-QStringList ItemMainPictures(const QString& page, const QString& pageAddress = QString());
+// Every picture address of the img tags in the text, in order: a lazy picture's real address
+// (data-src, data-ks-lazyload, lazyload) over its src; placeholders (data: addresses, the known
+// placeholder files, pictures declared 1 × 1 or 2 × 2) left out.
+QStringList ImageAddresses(const QString& text);
 
-// The main pictures of a 1688 offer page of today: offerImgList, else mainImageList's
-// fullPathImageURI, else the rendered document's "od-gallery-img" pictures.
-QStringList OfferMainPictures(const QString& page, const QString& pageAddress = QString());
+// The inner text of the first element whose class starts with the prefix, up to the end mark.
+QString ElementByClassPrefix(const QString& page, const QString& prefix, const QString& endMark);
 
-// The values of the JSON data an offer page carries: "companyName", "subject"; empty when missing.
-QString JsonText(const QString& page, const QString& key);
+// Marketplace picture hosts (alicdn.com, taobaocdn.com).
+bool IsMarketPicture(const QString& address);
 
 } // namespace later

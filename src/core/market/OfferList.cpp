@@ -1,5 +1,5 @@
 #include "ChangeSource.h"
-#include "LaterLayouts.h"
+#include "ItemReaders.h"
 
 #include "albums/AlbumList.h"
 #include "session/VantrelState.h"
@@ -26,7 +26,7 @@ CompanyName ReadCompanyName(ListContext& context, const QString& page, bool from
         name = CompanyNameAfter(page, QStringLiteral("chinaname hidden\""));
     const CompanyName found = !name.isEmpty() ? CompanyName::Marked : CompanyName::FromData;
     if (name.isEmpty() && fromData)
-        name = later::JsonText(page, QStringLiteral("companyName"));
+        name = OfferDataText(page, QStringLiteral("companyName"));
     if (name.isEmpty()) {
         WindowPort* port = &context.port;
         ReportOrHold(context, [port] { port->MessageBox(Deciphered(stored::kNoCompanyNameMessage), QString(), MessageButtons::Ok); });
@@ -40,7 +40,7 @@ CompanyName ReadCompanyName(ListContext& context, const QString& page, bool from
 
 // The offer's title in today's pages: "subject", else the <title> before " - 阿里巴巴".
 QString OfferSubject(const QString& page) {
-    QString subject = later::JsonText(page, QStringLiteral("subject"));
+    QString subject = OfferDataText(page, QStringLiteral("subject"));
     if (subject.isEmpty()) {
         subject = GetBetweenConst(page, QStringLiteral("<title>"), QStringLiteral("</title>"));
         const qsizetype dash = subject.lastIndexOf(QStringLiteral(" - "));

@@ -1,6 +1,6 @@
 #include "PageAnswers.h"
 
-#include "market/PageJson.h"
+#include "text/PageJson.h"
 
 #include <QUrl>
 

@@ -1,5 +1,6 @@
 #include "PageReadAhead.h"
 
+#include "ItemReaders.h"
 #include "PageAnswers.h"
 
 #include "session/VantrelState.h"
@@ -123,7 +124,7 @@ void PageReadAhead::Run() {
         }
         if (answer != PageAnswer::Page || !m_followUps)
             continue;
-        const QString followUp = FollowUpPage(page, address);
+        const QString followUp = DescriptionToFetch(page, address, false);
         ST_HTTPRESPONSE followUpResponse;
         if (!followUp.isEmpty())
             ReadPage(album, followUp, followUpResponse);

@@ -78,6 +78,3 @@ private:
     bool m_halted = false; // a block was met, or the pages were forgotten
     std::vector<std::thread> m_threads;
 };
-
-// The page an item or offer page sends its parser to next (its description), or an empty text.
-QString FollowUpPage(const QString& page, const QString& pageAddress);

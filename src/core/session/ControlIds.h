@@ -65,5 +65,6 @@ constexpr int PagePause = 32821;   // 辅助功能: the pause between page fetch
 constexpr int SkuPictures = 32822; // 辅助功能: option pictures
 constexpr int MainVideo = 32823;   // 辅助功能: the main video
 constexpr int KindFolders = 32824; // 辅助功能: a sub-folder for each kind of picture
+constexpr int JpegPictures = 32825; // 辅助功能: HEIC and AVIF pictures converted to JPEG
 constexpr int LoginHupu = 32815;
 } // namespace cmd

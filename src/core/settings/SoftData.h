@@ -29,6 +29,9 @@ enum : uint16_t {
     SAVE_SKU_PICTURES = 0x0400, // 辅助功能 下载SKU图: one picture per option, named by it
     SAVE_MAIN_VIDEO = 0x0800,   // 辅助功能 下载主图视频
     SAVE_KIND_FOLDERS = 0x1000, // 辅助功能 按类型分文件夹: sub-folders 主图, SKU, 详情, 视频
+    // 辅助功能 转为JPG, stored inverted so that it is on in every older soft.dat: set keeps HEIC and
+    // AVIF originals as they came, clear converts them to JPEG.
+    SAVE_KEEP_HEIF_ORIGINALS = 0x2000,
 };
 
 // File-name sources and album-folder sources.

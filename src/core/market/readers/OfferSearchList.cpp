@@ -2,7 +2,7 @@
 // cards link to advertising click-through addresses; the page's "var pageConfig = {…}" lists the
 // offers in card order at listOffer[], and each offer's own page is the album.
 #include "market/ListReaders.h"
-#include "market/PageJson.h"
+#include "text/PageJson.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // "mtop.taobao.shop.simple.item.fetch". Read from the objects the rendered page's script context
 // holds; they win over the markup when present.
 #include "market/ListReaders.h"
-#include "market/PageJson.h"
+#include "text/PageJson.h"
 
 using namespace list_reading;
 

@@ -2,7 +2,7 @@
 // server page carries the items as JSON in "g_page_config = {…};"; the document a browser shows
 // draws them as item blocks, among them advertised items that the data does not list.
 #include "market/ListReaders.h"
-#include "market/PageJson.h"
+#include "text/PageJson.h"
 
 #include <QRegularExpression>
 
