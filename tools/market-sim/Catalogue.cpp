@@ -146,6 +146,46 @@ Catalogue DemoCatalogue() {
         offers.items.append(item);
     }
     catalogue.shops.append(offers);
+
+    // Today's pages, served in UTF-8: a shop of six pages whose items are pages of 2026 with HEIC and
+    // AVIF originals (options, videos, descriptions drawn in the page), and a 1688 shop of today.
+    Shop today;
+    today.kind = "taobao";
+    today.host = "vantrel-2026.taobao.com";
+    today.nick = "Vantrel今日店";
+    today.crumbs = {"首页", "春季新款"};
+    today.pageSize = 20;
+    today.charset = "UTF-8";
+    for (int i = 1; i <= 120; ++i) {
+        Item item;
+        item.id = QString::number(800000 + i);
+        item.name = QStringLiteral("2026春季新款 %1 第%2款 宽松").arg(goods[i % 10], QString::number(i));
+        item.sales = QStringLiteral("%1人付款").arg(i * 13);
+        item.pictures = 3 + i % 3;
+        item.era = "2026";
+        item.format = i % 4 == 0 ? QStringLiteral("avif") : QStringLiteral("heic");
+        item.options = {{QStringLiteral("颜色"), QStringLiteral("杏色"), true}, {QStringLiteral("颜色"), QStringLiteral("黑色"), i % 2 == 0}};
+        item.videoKB = i % 3 == 0 ? 64 : 0;
+        item.drawnDescription = i % 5 == 0;
+        today.items.append(item);
+    }
+    catalogue.shops.append(today);
+
+    Shop todayOffers;
+    todayOffers.kind = "1688";
+    todayOffers.host = "vantrel-2026.1688.com";
+    todayOffers.company = "万特尔今日服饰厂";
+    todayOffers.pageSize = 5;
+    todayOffers.charset = "UTF-8";
+    for (int i = 1; i <= 8; ++i) {
+        Item item;
+        item.id = QString::number(900000 + i);
+        item.name = QStringLiteral("2026新款 %1 源头工厂 %2").arg(goods[i % 10], QString::number(i));
+        item.pictures = 4;
+        item.era = "2026";
+        todayOffers.items.append(item);
+    }
+    catalogue.shops.append(todayOffers);
     return catalogue;
 }
 

@@ -192,7 +192,8 @@ bool FindItem(const Catalogue& catalogue, const QString& kind, const QString& id
 
 Answer Picture(const Item& item, int n, bool description) {
     Answer answer;
-    if (item.format == QLatin1String("heic") || item.format == QLatin1String("avif")) {
+    // A list's cover (n 0) is a JPEG, as the sites serve covers.
+    if (n > 0 && (item.format == QLatin1String("heic") || item.format == QLatin1String("avif"))) {
         const bool heic = item.format == QLatin1String("heic");
         answer.contentType = heic ? "image/heic" : "image/avif";
         // Each picture its own: the size tells them apart.
