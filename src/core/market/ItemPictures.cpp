@@ -75,7 +75,7 @@ double LeadingNumber(const QString& text) {
 
 // Every picture the description page shows, in page order. Descriptions sent as script text escape
 // their quotes (src=\"…\"); a rendered one may show a placeholder in src and the picture in a lazy
-// attribute.
+// attribute (data-src, data-ks-lazyload), which then wins.
 QStringList DescriptionPictures(const QString& description) {
     QStringList pictures;
     QStringList pieces;
@@ -83,11 +83,14 @@ QStringList DescriptionPictures(const QString& description) {
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const QString tag = pieces[i].left(pieces[i].indexOf(u'>'));
         const QString escapedMark = QStringLiteral("src=\\\"");
-        QString address;
-        if (tag.contains(escapedMark))
-            address = GetBetweenConst(tag, escapedMark, QStringLiteral("\\\""));
-        else
-            address = later::ImageAddresses(QStringLiteral("<img") + tag + u'>').value(0);
+        QString address = tag.contains(escapedMark) ? GetBetweenConst(tag, escapedMark, QStringLiteral("\\\""))
+                                                    : GetBetweenConst(tag, QStringLiteral("src=\""), QStringLiteral("\""));
+        if (later::IsPlaceholder(address, tag)) {
+            // Drawn lazily: the picture waits in its lazy attribute.
+            const QString lazy = later::LazyAddress(tag);
+            if (!lazy.isEmpty())
+                address = lazy;
+        }
         if (!address.isEmpty())
             pictures << WithScheme(address);
     }

@@ -23,8 +23,8 @@ int DeclaredSize(const QString& tag, const QString& name) {
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// The pictures lazy galleries show before the real one: a data: address (any case, after blanks),
-// the known placeholder files, and pictures declared 1 × 1 or 2 × 2. A real .gif picture stays.
+} // namespace
+
 bool IsPlaceholder(const QString& address, const QString& tag) {
     const QString lower = address.trimmed().toLower();
     if (lower.isEmpty() || lower.startsWith(QStringLiteral("data:")))
@@ -36,7 +36,10 @@ bool IsPlaceholder(const QString& address, const QString& tag) {
     return width >= 0 && width <= 2 && height >= 0 && height <= 2;
 }
 
-} // namespace
+QString LazyAddress(const QString& tag) {
+    static const QRegularExpression lazy(QStringLiteral("\\b(?:data-src|data-ks-lazyload)\\s*=\\s*[\"']([^\"']+)[\"']"));
+    return lazy.match(tag).captured(1).trimmed();
+}
 
 bool IsMarketPicture(const QString& address) {
     return address.contains(QStringLiteral("alicdn.com")) || address.contains(QStringLiteral("taobaocdn.com"));

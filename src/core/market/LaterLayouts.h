@@ -26,6 +26,14 @@ QStringList FullSizePictures(const QStringList& addresses, const QString& pageAd
 // placeholder files, pictures declared 1 × 1 or 2 × 2) left out.
 QStringList ImageAddresses(const QString& text);
 
+// Whether the address is one that lazy galleries show before the real picture: a data: address (any
+// case, after blanks), the known placeholder files (s.gif, spaceball.gif, blank.gif, lazyload.png),
+// a picture the tag declares 1 × 1 or 2 × 2; an empty one too. A real .gif picture is none.
+bool IsPlaceholder(const QString& address, const QString& tag);
+
+// The address of an img tag's lazy attribute (data-src, data-ks-lazyload), or empty.
+QString LazyAddress(const QString& tag);
+
 // The inner text of the first element whose class starts with the prefix, up to the end mark.
 QString ElementByClassPrefix(const QString& page, const QString& prefix, const QString& endMark);
 
