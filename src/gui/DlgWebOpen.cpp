@@ -3,6 +3,7 @@
 #include "PageRenderer.h"
 
 #include "DialogUnits.h"
+#include "BrowserProfile.h"
 #include "WebCookies.h"
 #include "http/CookieJar.h"
 
@@ -33,6 +34,7 @@ CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent) : QDialog(pare
     m_open->setDefault(true);
     m_open->setGeometry(du.rect(438, 1, 32, 14));
     BridgeCookies(QWebEngineProfile::defaultProfile());
+    PresentAsBrowser(QWebEngineProfile::defaultProfile());
     UseEnvironmentProxy(); // the proxy the program's fetches use
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(QStringLiteral("1025"));

@@ -1,5 +1,6 @@
 #include "PageRenderer.h"
 
+#include "BrowserProfile.h"
 #include "WebCookies.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,7 @@ void PageRenderer::Start(const std::shared_ptr<Job>& job) {
     UseEnvironmentProxy();
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     BridgeCookies(profile); // the login window's sign-in goes with the page
+    PresentAsBrowser(profile);
     auto* page = new QWebEnginePage(profile, this);
     auto* poll = new QTimer(page);
     poll->setInterval(int(m_timing.poll.count()));

@@ -136,6 +136,13 @@ TEST_F(LaterLists, ScriptBuiltShopReadRenderedWithItsData) {
     ASSERT_EQ(port.renderedAddresses.size(), 3);
     EXPECT_TRUE(port.renderedAddresses[1].endsWith(QStringLiteral("category.htm?search=y&pageNo=2")));
     EXPECT_TRUE(port.renderedAddresses[2].endsWith(QStringLiteral("pageNo=3")));
+
+    // From the shop's home address: every page too, the later ones from the shop's category list.
+    port.renderedAddresses.clear();
+    Fetch(QStringLiteral("http://today.taobao.com/"));
+    EXPECT_EQ(Names(), QStringList({"今一", "今二", "今三", "今四", "今五"}));
+    ASSERT_FALSE(port.renderedAddresses.isEmpty());
+    EXPECT_EQ(port.renderedAddresses.last(), QStringLiteral("http://today.taobao.com/category.htm?search=y&pageNo=3"));
 }
 
 TEST_F(LaterLists, AddressFormsAndSeveralAddressesDownloadIntoTheirOwnFolders) {

@@ -172,6 +172,9 @@ TEST(ListReaders, PagingAddresses) {
         {"https://shop1.taobao.com/category.htm?search=y&pageNo=1", ListPaging::PageKey, 2, 0, none, "https://shop1.taobao.com/category.htm?search=y&pageNo=2"},
         {"https://x.tmall.com/search.htm", ListPaging::PageKey, 4, 0, none, "https://x.tmall.com/search.htm?pageNo=4"},
         {"https://s.taobao.com/search?q=a", ListPaging::PageKey, 2, 0, none, "https://s.taobao.com/search?q=a&page=2"},
+        // A shop's home goes on with the shop's category list.
+        {"http://today.taobao.com/", ListPaging::PageKey, 2, 0, none, "http://today.taobao.com/category.htm?search=y&pageNo=2"},
+        {"https://x.tmall.com/index.htm", ListPaging::PageKey, 3, 0, none, "https://x.tmall.com/category.htm?search=y&pageNo=3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LaterPageAddress(QString::fromUtf8(c.address), c.paging, c.n, c.previous, c.pageSize), QString::fromUtf8(c.expected)) << c.address;

@@ -50,6 +50,17 @@ QString PageKey(const QString& listAddress) {
     return shopPage && url.host() != QLatin1String("s.taobao.com") ? QStringLiteral("pageNo") : QStringLiteral("page");
 }
 
+// Whether the address is a shop's home page ("http://shop1.taobao.com/", "https://x.tmall.com/index.htm"):
+// it shows a few items, and the shop's whole list is its category page.
+bool IsShopHome(const QUrl& url) {
+    static const QStringList kNotShops = {"s", "www", "item", "detail", "list", "login", "m", "h5", "market", "click", "world"};
+    const QStringList labels = url.host().toLower().split(u'.');
+    const bool shopHost = labels.size() == 3 && (labels[1] == u"taobao" || labels[1] == u"tmall") && labels[2] == u"com" &&
+                          !kNotShops.contains(labels[0]);
+    const QString path = url.path();
+    return shopHost && (path.isEmpty() || path == u"/" || path == u"/index.htm");
+}
+
 } // namespace
 
 QString WithQueryValue(const QString& address, const QString& key, const QString& value) {
@@ -88,8 +99,13 @@ QString LaterPageAddress(const QString& listAddress, ListPaging paging, int n, c
         return previous.nextAddress;
     case ListPaging::BeginPage:
         return WithQueryValue(listAddress, QStringLiteral("beginPage"), QString::number(n));
-    case ListPaging::PageKey:
+    case ListPaging::PageKey: {
+        // A shop's home has no pages of its own: the shop's category list goes on from it.
+        const QUrl url(listAddress);
+        if (IsShopHome(url))
+            return url.scheme() + QStringLiteral("://") + url.host() + QStringLiteral("/category.htm?search=y&pageNo=") + QString::number(n);
         return WithQueryValue(listAddress, PageKey(listAddress), QString::number(n));
+    }
     }
     return QString();
 }
