@@ -2,6 +2,7 @@
 #include "AlbumsCommand.h"
 #include "CommandLine.h"
 #include "DownloadCommand.h"
+#include "EngineOutput.h"
 #include "SettingsCommand.h"
 #include "TerminalPort.h"
 #include "session/ProgramDirectory.h"
@@ -81,6 +82,7 @@ public:
         if (!engine)
             return false;
 #ifdef VANTREL_HAVE_RENDER
+        KeepEngineOutputOffTheTerminal();
         m_app.reset();
         m_app.reset(engine->makeApplication(m_argc, m_argv));
         NameApplication(*m_app);
@@ -122,6 +124,8 @@ QStringList Arguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any application object: the browser engine, should a page need it, shares its contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const CommandLine line = ParseCommandLine(Arguments(argc, argv));
     if (line.help) {
         QTextStream(stdout) << HelpText(line.command);

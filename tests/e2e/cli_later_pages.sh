@@ -36,6 +36,15 @@ offer="out/山东万特尔有限公司/今日新款 批发"
 [ "$(files out/脚本店/首页/脚本宝贝1)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg " ] || fail "script album 1: $(files out/脚本店/首页/脚本宝贝1)"
 [ "$(files out/脚本店/首页/脚本宝贝2)" = "pic.wmz 主图_1.jpg 主图_2.jpg " ] || fail "script album 2"
 
+# The engine says nothing on the terminal: with --quiet, standard error stays empty and standard
+# output holds the album lines alone; it presents itself as its Chrome, in Chinese.
+"$cli" albums http://script.taobao.com/ --render --quiet > quiet.out 2> quiet.err || fail "quiet render: $(cat quiet.err)"
+[ ! -s quiet.err ] || fail "the engine spoke on the terminal: $(head -5 quiet.err)"
+[ "$(cut -f 2 quiet.out | tr '\n' ' ')" = "脚本宝贝1 脚本宝贝2 " ] || fail "quiet albums: $(cat quiet.out)"
+grep -q 'agent: .*Chrome/.* | zh-CN,zh;q=0.9$' sim.log || fail "no browser agent: $(grep agent: sim.log)"
+grep 'agent: ' sim.log | grep -q QtWebEngine && fail "the engine's own token went out: $(grep agent: sim.log)"
+if grep -E 'WebEngine|GL Type|graphics backend|Sandboxing|XDG_RUNTIME' render.err; then fail "the engine spoke on the terminal"; fi
+
 # The lists of 2018 to now, page after page (one item a page here).
 names() { cut -f 2 | tr '\n' ' '; }
 [ "$("$cli" albums 'http://s.taobao.com/search?q=条' --no-render 2> search.err | names)" = "条带 无条带 " ] || fail "taobao search: $(cat search.err)"

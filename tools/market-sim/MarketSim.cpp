@@ -485,6 +485,17 @@ bool MarketSim::Start(int port) {
             return ScriptedServer::Script{ScriptedServer::Send("HTTP/1.1 200 Connection established\r\n\r\n"),
                                           ScriptedServer::Tunnel(m_tlsPort)};
         ++m_requests;
+        const QString agent = QString::fromUtf8(request.header("User-Agent")) + QStringLiteral(" | ") +
+                              QString::fromUtf8(request.header("Accept-Language"));
+        bool newAgent = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_agentLock);
+            newAgent = !m_agents.contains(agent);
+            if (newAgent)
+                m_agents << agent;
+        }
+        if (newAgent && onNewAgent)
+            onNewAgent(agent);
         // Through a proxy the target is the whole address; else the Host header names the site.
         QUrl url(QString::fromLatin1(request.target));
         QString host = url.host();
@@ -539,6 +550,11 @@ bool MarketSim::Start(int port) {
         return script;
     });
     return true;
+}
+
+QStringList MarketSim::seenAgents() const {
+    const std::lock_guard<std::mutex> lock(m_agentLock);
+    return m_agents;
 }
 
 void MarketSim::Stop() {

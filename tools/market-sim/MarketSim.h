@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <mutex>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -60,6 +62,10 @@ public:
     // The certificate the https side answers with (its own authority): for SetHttpCaFile or
     // SSL_CERT_FILE. Empty when the catalogue has no https pictures (no offer page of today).
     QString caFile() const { return m_caFile; }
+    // Each user agent and Accept-Language its visitors sent, once, as "AGENT | LANGUAGE", in the order
+    // first seen; told to the callback too (set before Start). Any thread.
+    QStringList seenAgents() const;
+    std::function<void(const QString&)> onNewAgent;
 
 private:
     bool StartTls();
@@ -75,6 +81,8 @@ private:
     std::atomic<int> m_requests{0};
     std::mutex m_failedLock;
     QSet<QString> m_failedOnce;
+    mutable std::mutex m_agentLock;
+    QStringList m_agents;
 };
 
 } // namespace sim

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         }
     }
     sim::MarketSim market(catalogue);
+    // Who visits: each user agent and language once (a browser engine shows itself here).
+    market.onNewAgent = [](const QString& agent) { std::fprintf(stderr, "market-sim: agent: %s\n", qPrintable(agent)); };
     if (!market.Start(port)) {
         err << "market-sim: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
