@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 #include <condition_variable>
 #include <mutex>
@@ -57,8 +59,76 @@ int PictureCount(const QString& html) {
     return int(seen.size());
 }
 
+// Run in the page's own world before its scripts: keeps the answers of the sites' data services
+// ("/h5/mtop.…") that the page's scripts receive, by XHR, by fetch or as JSONP (the callback named in
+// the address of a data script is wrapped when the script is added), in window.__vantrelAnswers. The
+// page cannot sign such a request for the program, but it receives the answers all the same.
+const char* const kDataAnswerCapture = R"JS(
+(function () {
+  if (window.__vantrelAnswers) return;
+  var answers = [];
+  Object.defineProperty(window, '__vantrelAnswers', {value: answers});
+  function isData(url) { return typeof url === 'string' && url.indexOf('/h5/mtop.') >= 0; }
+  function keep(value) {
+    try {
+      if (typeof value === 'string') {
+        var jsonp = /^\s*[\w$.]+\(([\s\S]*)\)\s*;?\s*$/.exec(value);
+        value = JSON.parse(jsonp ? jsonp[1] : value);
+      }
+      if (value && typeof value === 'object' && answers.length < 100) answers.push(value);
+    } catch (e) {}
+  }
+  var open = XMLHttpRequest.prototype.open, send = XMLHttpRequest.prototype.send;
+  XMLHttpRequest.prototype.open = function (method, url) {
+    this.__vantrelUrl = String(url);
+    return open.apply(this, arguments);
+  };
+  XMLHttpRequest.prototype.send = function () {
+    var xhr = this;
+    if (isData(xhr.__vantrelUrl))
+      xhr.addEventListener('load', function () {
+        try { keep(xhr.responseType === 'json' ? xhr.response : xhr.responseText); } catch (e) {}
+      });
+    return send.apply(this, arguments);
+  };
+  if (window.fetch) {
+    var fetchFirst = window.fetch;
+    window.fetch = function (input) {
+      var url = typeof input === 'string' ? input : (input && input.url);
+      var answer = fetchFirst.apply(this, arguments);
+      if (isData(String(url)))
+        answer.then(function (r) { return r.clone().text(); }).then(keep, function () {});
+      return answer;
+    };
+  }
+  function wrapCallback(node) {
+    try {
+      if (!node || node.tagName !== 'SCRIPT' || !isData(node.src)) return;
+      var name = /[?&]callback=([A-Za-z_$][\w$]*)/.exec(node.src);
+      var callback = name && window[name[1]];
+      if (typeof callback !== 'function' || callback.__vantrelKept) return;
+      var kept = function (value) { keep(value); return callback.apply(this, arguments); };
+      kept.__vantrelKept = true;
+      window[name[1]] = kept;
+    } catch (e) {}
+  }
+  ['appendChild', 'insertBefore'].forEach(function (method) {
+    var original = Node.prototype[method];
+    Node.prototype[method] = function (node) { wrapCallback(node); return original.apply(this, arguments); };
+  });
+  ['append', 'prepend'].forEach(function (method) {
+    var original = Element.prototype[method];
+    Element.prototype[method] = function () {
+      for (var i = 0; i < arguments.length; ++i) wrapCallback(arguments[i]);
+      return original.apply(this, arguments);
+    };
+  });
+})();
+)JS";
+
 // The data objects the page's script context holds that the list readers understand: the known
-// page configurations, and data-call answers ("api": "mtop.…") the page kept. One JSON array.
+// page configurations, data-call answers ("api": "mtop.…") the page kept, and the answers the
+// capture above kept (each as "__vantrelAnswers"). One JSON array.
 const char* const kScriptContextScript = R"JS(
 (function () {
   var names = ['g_page_config', 'pageConfig', '__ICE_APP_CONTEXT__', '__INIT_DATA'];
@@ -71,7 +141,14 @@ const char* const kScriptContextScript = R"JS(
       if (names.indexOf(name) < 0 && !call) return;
       var json = JSON.stringify(value);
       if (json && json.length < 16000000)
-        out.push('{"name":' + JSON.stringify(name) + ',"value":' + json.replace(/</g, '\u003c') + '}');
+        out.push('{"name":' + JSON.stringify(name) + ',"value":' + json.replace(/</g, '\\u003c') + '}');
+    } catch (e) {}
+  });
+  (window.__vantrelAnswers || []).forEach(function (value) {
+    try {
+      var json = JSON.stringify(value);
+      if (json && json.length < 16000000)
+        out.push('{"name":"__vantrelAnswers","value":' + json.replace(/</g, '\\u003c') + '}');
     } catch (e) {}
   });
   return '[' + out.join(',') + ']';
@@ -152,6 +229,13 @@ void PageRenderer::Start(const std::shared_ptr<Job>& job) {
     BridgeCookies(profile); // the login window's sign-in goes with the page
     PresentAsBrowser(profile);
     auto* page = new QWebEnginePage(profile, this);
+    QWebEngineScript capture;
+    capture.setName(QStringLiteral("vantrel-data-answers"));
+    capture.setSourceCode(QString::fromUtf8(kDataAnswerCapture));
+    capture.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    capture.setWorldId(QWebEngineScript::MainWorld);
+    capture.setRunsOnSubFrames(false);
+    page->scripts().insert(capture);
     auto* poll = new QTimer(page);
     poll->setInterval(int(m_timing.poll.count()));
     struct Progress {

@@ -151,6 +151,63 @@ TEST(ListReaders, RenderedCardsWithoutClassNames) {
     ASSERT_TRUE(ReadRenderedCards(lastPage, QUrl(QStringLiteral("https://s.taobao.com/search?q=a")), last));
     ASSERT_EQ(last.items.size(), 1);
     EXPECT_EQ(last.items[0].name, QStringLiteral("春装 外套"));
+    // A page past the last: no results where the list stood, only the module beside it; none read.
+    const QString pastTheEnd = QString(page).replace(QRegularExpression(QStringLiteral("<div class=\"Content--contentInner.*?\n</div>\n"),
+                                                                        QRegularExpression::DotMatchesEverythingOption),
+                                                     QStringLiteral("<div class=\"Content--contentInner--QVTcU0M\"></div>\n"));
+    ListedPage past;
+    past.areaHint = read.areaHint;
+    EXPECT_FALSE(ReadRenderedCards(pastTheEnd, QUrl(QStringLiteral("https://s.taobao.com/search?q=a")), past));
+}
+
+TEST(ListReaders, RecommendationModulesAndSalesOfRenderedCards) {
+    // One result, beside it a module of three under its heading, and header links: the module is no
+    // list. The Tmall row shows its sales as a bare number in its sales element; another as 月成交.
+    const QString page = QString::fromUtf8(
+        R"(<html><body><div id="root"><div class="content--C1"><a class="card--h1" href="//detail.tmall.com/item.htm?id=5&ns=1"><img src="//g-search3.alicdn.com/img/5.jpg">
+<div class="title--t1">春装 大衣</div><div class="price--p1"><span class="realSales--XZ1">230</span></div></a>
+<a class="card--h1" href="//item.taobao.com/item.htm?id=6"><img src="//g-search3.alicdn.com/img/6.jpg"><div class="title--t1">春装 风衣</div><span>月成交 95笔</span></a></div>
+<div class="box--R1"><h3>猜你喜欢</h3><a href="//item.taobao.com/item.htm?id=990"><img src="//img.alicdn.com/r.jpg"></a>
+<a href="//item.taobao.com/item.htm?id=991"><img src="//img.alicdn.com/r2.jpg"></a><a href="//item.taobao.com/item.htm?id=992"><img src="//img.alicdn.com/r3.jpg"></a></div>
+<div class="box--K2"><div class="head--x"><span>看了又看</span></div><ul><li><a href="//item.taobao.com/item.htm?id=993"><img src="//img.alicdn.com/r4.jpg"></a></li></ul></div>
+</div></body></html>)");
+    ListedPage read;
+    ASSERT_TRUE(ReadRenderedCards(page, QUrl(QStringLiteral("https://s.taobao.com/search?q=a")), read));
+    ExpectItems(read,
+                {{"春装 大衣", "https://detail.tmall.com/item.htm?id=5&ns=1", "https://g-search3.alicdn.com/img/5.jpg", 230},
+                 {"春装 风衣", "https://item.taobao.com/item.htm?id=6", "https://g-search3.alicdn.com/img/6.jpg", 95}},
+                "recommendations");
+}
+
+// The search of 2026: the search service's answers the page received, as the rendered document
+// carries them. Paid entries at their item's page, entries without an item_id left out, each item
+// once, highlights gone; an answer for another page is not this page's.
+TEST(ListReaders, SearchAnswers) {
+    const QString answer = QString::fromUtf8(R"({"api":"mtop.relationrecommend.wirelessrecommend.recommend","data":{
+"mainInfo":{"page":"2","pageSize":"50","totalPage":"3","totalResults":"120"},"itemsArray":[
+{"item_id":"711","title":"春装<span class=H>外套</span> 女","pic_path":"https://g-search2.alicdn.com/img/bao/uploaded/i4/i4/1/O1CN01a!!0-item_pic.jpg","auctionURL":"//detail.tmall.com/item.htm?id=711&ns=1&abbucket=6&xxc=taobaoSearch&mi_id=x","realSales":"10万+人付款","nick":"甲","priceShow":{"price":"99"}},
+{"customCardType":"survey","title":"您对搜索结果满意吗"},
+{"item_id":712,"title":"春装 广告款","pic_path":"https://g.search.alicdn.com/img/bao/uploaded/i4/p4p/712.jpg","auctionURL":"http://click.simba.taobao.com/cc_im?p=a&s=1&k=1&e=Zx","isP4p":"true","realSales":"300+人付款"},
+{"item_id":"713","title":"春装 三","pic_path":"//g-search2.alicdn.com/img/713.jpg","auctionURL":"//item.taobao.com/item.htm?id=713&ns=1","realSales":"45人付款"},
+{"item_id":"711","title":"重复","auctionURL":"//detail.tmall.com/item.htm?id=711"},
+{"customCardType":"recommendQuery","queries":["春装 新款"]}]},"ret":["SUCCESS::调用成功"],"v":"2.0"})");
+    const QString otherPage = QString(answer).replace(QStringLiteral("\"page\":\"2\""), QStringLiteral("\"page\":\"1\""))
+                                  .replace(QStringLiteral("\"711\""), QStringLiteral("\"611\""));
+    const QString page = QStringLiteral("<html><body><div id=\"root\"></div></body></html>\n<script type=\"application/json\" data-vantrel-context>[") +
+                         QStringLiteral("{\"name\":\"__vantrelAnswers\",\"value\":") + otherPage + QStringLiteral("},") +
+                         QStringLiteral("{\"name\":\"__vantrelAnswers\",\"value\":") + answer + QStringLiteral("}]</script>");
+    ListedPage read;
+    ASSERT_TRUE(ReadSearchAnswers(page, QUrl(QStringLiteral("https://s.taobao.com/search?q=%E6%98%A5%E8%A3%85&page=2")), read));
+    ExpectItems(read,
+                {{"春装外套 女", "https://detail.tmall.com/item.htm?id=711&ns=1&abbucket=6&xxc=taobaoSearch&mi_id=x",
+                  "https://g-search2.alicdn.com/img/bao/uploaded/i4/i4/1/O1CN01a!!0-item_pic.jpg", 100000},
+                 {"春装 广告款", "https://item.taobao.com/item.htm?id=712", "https://g.search.alicdn.com/img/bao/uploaded/i4/p4p/712.jpg", 300},
+                 {"春装 三", "https://item.taobao.com/item.htm?id=713&ns=1", "https://g-search2.alicdn.com/img/713.jpg", 45}},
+                "answers");
+    EXPECT_EQ(read.lastPage, 3);
+    // No answer with goods: not this reader's page.
+    ListedPage none;
+    EXPECT_FALSE(ReadSearchAnswers(QStringLiteral("<html><body>加载中</body></html>"), QUrl(QStringLiteral("https://s.taobao.com/search?q=a")), none));
 }
 
 TEST(ListReaders, PagingAddresses) {

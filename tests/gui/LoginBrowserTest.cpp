@@ -62,6 +62,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(JarHas("header_cookie") && JarHas("script_cookie"), 60000);
         browser.close();
 
+        // The login browser presents itself as its Chrome, in Chinese: no engine token.
+        const QByteArray agent = server.requests().front().header("User-Agent");
+        QVERIFY2(agent.contains("Chrome/") && !agent.contains("QtWebEngine"), agent.constData());
+        QCOMPARE(server.requests().front().header("Accept-Language"), QByteArray("zh-CN,zh;q=0.9"));
+
         ST_HTTPREQUEST request(server.url("/check"), QString(), 20000);
         ST_HTTPRESPONSE response;
         QVERIFY(FetchUrl(request, response, 0));

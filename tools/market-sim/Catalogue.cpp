@@ -52,6 +52,7 @@ Shop ReadShop(const QJsonObject& o) {
                                  o.toObject().value("picture").toBool(true)});
         item.videoKB = i.value("videoKB").toInt();
         item.drawnDescription = i.value("drawnDescription").toBool();
+        item.paidInSearch = i.value("paidInSearch").toBool();
         shop.items.append(item);
     }
     return shop;

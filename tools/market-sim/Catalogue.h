@@ -12,12 +12,14 @@
 //                    "format": "jpg" | "png" | "gif" | "heic" | "avif", "wrongExtension": false, "pictureKB": 20,
 //                    "noLength": false, "slowMs": 0, "failOnce": false } ] }
 //   ],
-//   "searchEra": "" | "2018" | "2023", "searchPageSize": 8
+//   "searchEra": "" | "2018" | "2023" | "2026", "searchPageSize": 8
 // }
 // A shop's "era" "2023" is a shop list built by script (cards with hashed class names, the items from
 // a data call, pages by "pageNo="). The search pages of later years (LaterListPages.h): Taobao search
 // by "searchEra" ("2018": the items as g_page_config data, drawn as item blocks by script with an
-// advertised item among them; "2023": built by script, pages by "page="), s.taobao.com/list (always
+// advertised item among them; "2023": built by script, pages by "page="; "2026": a shell whose script
+// asks the search service h5api.m.taobao.com, by JSONP on odd pages and by XHR on even ones, paid
+// entries ("paidInSearch") through click.simba.taobao.com), s.taobao.com/list (always
 // 2018), Tmall search (list.tmall.com/search_product.htm), 1688 search (p4psearch.1688.com/page.html,
 // s.1688.com/selloffer/offer_search.htm). Short links m.tb.cn/h.ID (a redirect) and e.tb.cn/h.ID (a
 // page naming the item) lead to item ID.
@@ -76,6 +78,8 @@ struct Item {
     int videoKB = 0; // the main video's size; 0: none
     // Era "2026": the page as the browser shows it once scrolled, its description drawn in it.
     bool drawnDescription = false;
+    bool paidInSearch = false; // the search of 2026 lists it as a paid entry
+
 };
 
 struct Shop {

@@ -47,6 +47,12 @@ QJsonObject Auction(const Found& found, const QString& words) {
                        {QStringLiteral("nick"), found.shop.nick}};
 }
 
+// Beside the results: a heading and item links with pictures that are no results.
+const QString kRecommendationModule = QStringLiteral(
+    "<div class=\"RecommendWrapper--box--Z0aXmW\"><h3 class=\"RecommendWrapper--title--p2\">猜你喜欢</h3>"
+    "<a href=\"//item.taobao.com/item.htm?id=990002\"><img src=\"//img.alicdn.com/bao/uploaded/990002/cover.jpg\"></a>"
+    "<a href=\"//detail.tmall.com/item.htm?id=990003\"><img src=\"//img.alicdn.com/bao/uploaded/990003/cover.jpg\"></a></div>");
+
 int PageCount(qsizetype items, int pageSize) {
     return std::max<int>(1, int((items + pageSize - 1) / pageSize));
 }
@@ -112,10 +118,95 @@ QString TaobaoScriptSearchPage(const QList<Found>& found, const QString& words, 
         "      lt + 'div class=\"Title--descWrapper--HqxzYq0\">' + lt + 'div class=\"Title--title--jCOPvpf\">' + lt + 'span>' + i.title + lt + '/span>' + lt + '/div>' + lt + '/div>' +\n"
         "      lt + 'div class=\"Price--priceWrapper--Q0Dn7pN\">' + lt + 'span class=\"Price--realSales--FhTZc7U\">' + i.sales + lt + '/span>' + lt + '/div>' + lt + '/a>';\n"
         "  });\n"
-        "  html += lt + '/div>' + lt + 'div class=\"RecommendWrapper--box--Z0aXmW\">' + lt + 'a href=\"//item.taobao.com/item.htm?id=990002\">' +\n"
-        "    lt + 'img src=\"//img.alicdn.com/bao/uploaded/990002/cover.jpg\" alt=\"猜你喜欢\">' + lt + '/a>' + lt + '/div>';\n"
+        "  html += lt + '/div>' + '") + QString(kRecommendationModule).replace(u'<', QStringLiteral("' + lt + '")) + QStringLiteral("';\n"
         "  document.getElementById('root').innerHTML = html;\n"
         "}, 200);\n</script>\n<div class=\"Footer--footer--x2\"><a href=\"//www.taobao.com/about/\">关于淘宝</a></div>\n</body></html>\n");
+    return html;
+}
+
+namespace {
+
+QJsonObject SearchEntry(const Found& f, const QString& words, int rank) {
+    const QString id = f.item.id;
+    QJsonObject entry{{QStringLiteral("item_id"), id},
+                      {QStringLiteral("title"), Highlighted(f.item.name, words, QStringLiteral("<span class=H>"), QStringLiteral("</span>"))},
+                      {QStringLiteral("pic_path"), QStringLiteral("https://g-search2.alicdn.com/img/bao/uploaded/i4/i4/") + id +
+                                                       QStringLiteral("/O1CN01") + id + QStringLiteral("!!0-item_pic.jpg")},
+                      {QStringLiteral("realSales"), f.item.sales},
+                      {QStringLiteral("nick"), f.shop.nick},
+                      {QStringLiteral("priceShow"), QJsonObject{{QStringLiteral("price"), f.item.price}}}};
+    if (f.item.paidInSearch) {
+        entry.insert(QStringLiteral("isP4p"), QStringLiteral("true"));
+        entry.insert(QStringLiteral("auctionURL"), QStringLiteral("http://click.simba.taobao.com/cc_im?p=%E6%98%A5&s=") + QString::number(rank) +
+                                                        QStringLiteral("&k=1&e=Zx") + id);
+        entry.insert(QStringLiteral("pic_path"), QStringLiteral("https://g.search.alicdn.com/img/bao/uploaded/i4/p4p/") + id + QStringLiteral(".jpg"));
+    } else {
+        entry.insert(QStringLiteral("auctionURL"), ItemLink(f.shop, f.item) + QStringLiteral("&ns=1&abbucket=6&xxc=taobaoSearch&mi_id=0") + id);
+    }
+    return entry;
+}
+
+} // namespace
+
+QByteArray SearchServiceAnswer(const QList<Found>& found, const QString& words, int page, int pageSize, const QString& callback) {
+    QJsonArray entries;
+    int rank = 0;
+    for (const Found& f : found.mid(qsizetype(page - 1) * pageSize, pageSize)) {
+        entries.append(SearchEntry(f, words, ++rank));
+        if (rank == 2) // cards that are no goods, among the goods
+            entries.append(QJsonObject{{QStringLiteral("customCardType"), QStringLiteral("survey")}, {QStringLiteral("title"), QStringLiteral("您对搜索结果满意吗")}});
+    }
+    entries.append(QJsonObject{{QStringLiteral("customCardType"), QStringLiteral("recommendQuery")},
+                               {QStringLiteral("queries"), QJsonArray{words + QStringLiteral(" 新款")}}});
+    const int pages = PageCount(found.size(), pageSize);
+    const QJsonObject answer{
+        {QStringLiteral("api"), QStringLiteral("mtop.relationrecommend.wirelessrecommend.recommend")},
+        {QStringLiteral("data"), QJsonObject{{QStringLiteral("mainInfo"), QJsonObject{{QStringLiteral("page"), QString::number(page)},
+                                                                                      {QStringLiteral("pageSize"), QString::number(pageSize)},
+                                                                                      {QStringLiteral("totalPage"), QString::number(pages)},
+                                                                                      {QStringLiteral("totalResults"), QString::number(found.size())}}},
+                                             {QStringLiteral("itemsArray"), entries}}},
+        {QStringLiteral("ret"), QJsonArray{QStringLiteral("SUCCESS::调用成功")}},
+        {QStringLiteral("v"), QStringLiteral("2.0")}};
+    const QByteArray json = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    return callback.isEmpty() ? json : callback.toLatin1() + '(' + json + ')';
+}
+
+QString TaobaoSearchShell2026(const QString& words, int page) {
+    QString html = Head(words + QStringLiteral("_淘宝搜索"), QStringLiteral("UTF-8")) +
+                   QStringLiteral("<script src=\"//g.alicdn.com/secdev/sufei_data/3.9.14/index.js\"></script></head><body>\n"
+                                  "<div class=\"SearchHeader--wrap--Ab3kQ9z\"><a href=\"//www.taobao.com/\">淘宝网首页</a></div>\n"
+                                  "<div id=\"search-content-leftWrap\">加载中</div>\n");
+    const QString data = QString::fromLatin1(QUrl::toPercentEncoding(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("q"), words}, {QStringLiteral("page"), page}}).toJson(QJsonDocument::Compact))));
+    const QString service = QStringLiteral("//h5api.m.taobao.com/h5/mtop.relationrecommend.wirelessrecommend.recommend/2.0/"
+                                           "?jsv=2.7.2&appKey=12574478&t=1765600000000&sign=5a1c&api=mtop.relationrecommend.wirelessrecommend.recommend&v=2.0");
+    html += QStringLiteral("<script>\n"
+        "var lt = '<';\n"
+        "function draw(answer) {\n"
+        "  var html = lt + 'div class=\"content--CUnfXXxv\">';\n"
+        "  answer.data.itemsArray.forEach(function (i) {\n"
+        "    if (!i.item_id) { html += lt + 'div class=\"survey--x\">' + (i.title || '') + lt + '/div>'; return; }\n"
+        "    html += lt + 'a class=\"doubleCardWrapperAdapt--mEcC7olq\" href=\"' + i.auctionURL + '\">' + lt + 'img src=\"' + i.pic_path + '\">' +\n"
+        "      lt + 'div class=\"title--qJ7Xg_90\">' + i.title + lt + '/div>' + lt + 'span class=\"realSales--XZJiepmt\">' + i.realSales + lt + '/span>' + lt + '/a>';\n"
+        "  });\n"
+        "  html += lt + '/div>' + '") + QString(kRecommendationModule).replace(u'<', QStringLiteral("' + lt + '")) + QStringLiteral("';\n"
+        "  document.getElementById('search-content-leftWrap').innerHTML = html;\n"
+        "}\n"
+        "var page = ") + QString::number(page) + QStringLiteral(";\n"
+        "var service = '") + service + QStringLiteral("&data=") + data + QStringLiteral("';\n"
+        "if (page % 2) {\n"
+        "  window.mtopjsonp3 = function (answer) { draw(answer); };\n"
+        "  var s = document.createElement('script');\n"
+        "  s.src = service + '&type=jsonp&dataType=jsonp&callback=mtopjsonp3';\n"
+        "  document.head.appendChild(s);\n"
+        "} else {\n"
+        "  var x = new XMLHttpRequest();\n"
+        "  x.open('GET', service + '&type=originaljson&dataType=json');\n"
+        "  x.onload = function () { draw(JSON.parse(x.responseText)); };\n"
+        "  x.send();\n"
+        "}\n"
+        "</script>\n<div class=\"Footer--footer--x2\"><a href=\"//www.taobao.com/about/\">关于淘宝</a></div>\n</body></html>\n");
     return html;
 }
 

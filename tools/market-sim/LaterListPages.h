@@ -19,6 +19,13 @@ struct Found {
 QString TaobaoSearchDataPage(const QList<Found>& found, const QString& words, int offset, int pageSize);
 // Taobao search of 2023: a skeleton whose script draws cards with hashed class names.
 QString TaobaoScriptSearchPage(const QList<Found>& found, const QString& words, int page, int pageSize);
+// Taobao search of 2026: a shell whose script asks the search service (SearchServiceAnswer) for page
+// `page` (odd pages by JSONP, even ones by XHR) and draws its cards, a recommendation module beside
+// them.
+QString TaobaoSearchShell2026(const QString& words, int page);
+// The search service's answer for page n: every found item an entry (paid ones, Item::paidInSearch,
+// through the advertising redirect), two entries that are no goods; JSONP when a callback is named.
+QByteArray SearchServiceAnswer(const QList<Found>& found, const QString& words, int page, int pageSize, const QString& callback);
 // Tmall search of 2020 (GBK), the next page behind "ui-page-next".
 QString TmallSearchPage(const QList<Found>& found, const QString& query, int offset, int pageSize);
 // 1688 search of 2024: cards with advertising links, the offers in pageConfig.listOffer.

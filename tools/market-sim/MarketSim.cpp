@@ -17,6 +17,8 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUrl>
@@ -124,10 +126,25 @@ bool LaterRoute(const Catalogue& catalogue, const QString& host, const QString& 
         if (wordList.isEmpty())
             return false;
         const QList<Found> found = FoundItems(catalogue, taobaoKinds, wordList);
+        if (catalogue.searchEra == QLatin1String("2026")) {
+            answer = Utf8Page(TaobaoSearchShell2026(words, std::max(1, LastValue(query, QStringLiteral("page")).toInt())));
+            return true;
+        }
         const QString html = catalogue.searchEra == QLatin1String("2023")
                                  ? TaobaoScriptSearchPage(found, words, std::max(1, LastValue(query, QStringLiteral("page")).toInt()), catalogue.searchPageSize)
                                  : TaobaoSearchDataPage(found, words, LastValue(query, QStringLiteral("s")).toInt(), catalogue.searchPageSize);
         answer = Utf8Page(html);
+        return true;
+    }
+    if (host == QLatin1String("h5api.m.taobao.com") && path.startsWith(QLatin1String("/h5/mtop.relationrecommend.wirelessrecommend.recommend"))) {
+        // The search service of 2026: its data names the words and the page.
+        const QJsonObject data = QJsonDocument::fromJson(QByteArray::fromPercentEncoding(LastValue(query, QStringLiteral("data")).toLatin1())).object();
+        const QString asked = data.value(QStringLiteral("q")).toString();
+        const QList<Found> found = FoundItems(catalogue, taobaoKinds, asked.split(u' ', Qt::SkipEmptyParts));
+        const QString callback = LastValue(query, QStringLiteral("callback"));
+        answer.contentType = callback.isEmpty() ? "application/json;charset=UTF-8" : "application/javascript;charset=UTF-8";
+        answer.body = SearchServiceAnswer(found, asked, std::max(1, data.value(QStringLiteral("page")).toInt()), catalogue.searchPageSize, callback);
+        answer.headers = "Access-Control-Allow-Origin: *\r\n"; // the search page asks from its own host
         return true;
     }
     if (host == QLatin1String("list.tmall.com") && path.startsWith(QLatin1String("/search_product"))) {

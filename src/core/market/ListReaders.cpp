@@ -14,6 +14,7 @@ const std::vector<ListReader>& LaterListReaders() {
         {"tmall-search", false, ListPaging::NextLink, ReadTmallSearch},
         {"1688-search", false, ListPaging::BeginPage, ReadOfferSearch},
         {"shop-data", true, ListPaging::PageKey, ReadShopData},
+        {"search-answers", true, ListPaging::PageKey, ReadSearchAnswers},
         {"rendered-cards", true, ListPaging::PageKey, ReadRenderedCards},
     };
     return readers;
@@ -42,6 +43,14 @@ QString PlainText(const QString& html) {
     QString text = StripTags(html);
     DecodeHtmlEntities(text);
     return text.simplified();
+}
+
+QString ValueText(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return QString();
 }
 
 int SalesNumber(const QString& text) {

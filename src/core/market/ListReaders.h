@@ -4,6 +4,7 @@
 // walk (LaterListWalk.h) fetches the pages.
 #pragma once
 
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,9 @@ QString FullSizeCover(const QString& address, const QUrl& pageAddress);
 // Text for a name: tags stripped, entities decoded, blanks folded and trimmed.
 QString PlainText(const QString& html);
 
+// A JSON value as text: a string as it is, a number in digits; empty otherwise.
+QString ValueText(const QJsonValue& value);
+
 // A sales text ("11623人付款", "1.2万+人付款", "月成交 95笔", "已售 300+"): its first number, 万 counted.
 int SalesNumber(const QString& text);
 
@@ -83,4 +87,5 @@ bool ReadTaobaoSearchData(const QString& page, const QUrl& pageAddress, ListedPa
 bool ReadTmallSearch(const QString& page, const QUrl& pageAddress, ListedPage& out);
 bool ReadOfferSearch(const QString& page, const QUrl& pageAddress, ListedPage& out);
 bool ReadShopData(const QString& page, const QUrl& pageAddress, ListedPage& out);
+bool ReadSearchAnswers(const QString& page, const QUrl& pageAddress, ListedPage& out);
 bool ReadRenderedCards(const QString& page, const QUrl& pageAddress, ListedPage& out);

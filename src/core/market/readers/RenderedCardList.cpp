@@ -114,6 +114,33 @@ int ChildToward(const QList<Element>& elements, int ancestor, int element) {
     return -1;
 }
 
+// Recommendation modules beside the results (猜你喜欢, 看了又看, …): the elements that hold such a
+// heading. Their links are no results.
+QSet<int> RecommendationModules(const QString& page, const QList<Element>& elements) {
+    static const QRegularExpression heading(
+        QStringLiteral("^(猜你喜欢|看了又看|为你推荐|相关推荐|大家都在看|你可能还喜欢|店铺推荐|热销推荐|同店推荐|掌柜推荐)\\W*$"));
+    constexpr qsizetype kHeadingLength = 200; // a heading's markup is short: longer elements are not looked at
+    QSet<int> modules;
+    for (const Element& element : elements) {
+        if (element.parent < 0 || element.name == u"a" || element.end - element.start > kHeadingLength)
+            continue;
+        const QString inner = page.mid(element.start, element.end - element.start);
+        // A heading holds text only: an element with links or pictures in it is a module itself.
+        if (!inner.contains(QStringLiteral("<a"), Qt::CaseInsensitive) && !inner.contains(QStringLiteral("<img"), Qt::CaseInsensitive) &&
+            heading.match(PlainText(inner)).hasMatch())
+            modules.insert(element.parent);
+    }
+    return modules;
+}
+
+bool InAny(const QList<Element>& elements, const QSet<int>& modules, int element) {
+    for (int e = element; e >= 0; e = elements[e].parent) {
+        if (modules.contains(e))
+            return true;
+    }
+    return false;
+}
+
 // The element with the most children that hold an item link with a picture.
 int ListArea(const QList<Element>& elements, const QList<ItemLink>& links) {
     QMap<int, QSet<int>> children;
@@ -160,10 +187,20 @@ QString CardName(const QString& page, const QList<Element>& elements, int card, 
     return name;
 }
 
-int CardSales(const QString& cardText) {
-    static const QRegularExpression sales(QStringLiteral("(\\d+(?:\\.\\d+)?\\s*万?)\\+?\\s*人(?:付款|收货|购买)|已售\\s*(\\d+(?:\\.\\d+)?\\s*万?)"));
-    const auto match = sales.match(cardText);
-    return match.hasMatch() ? SalesNumber(match.captured(1) + match.captured(2)) : 0;
+// The card's sales: "…人付款" and its kin, "已售 …", "月成交 …笔", "月销 …"; else the number of an
+// element that says it holds the sales (Tmall rows show the bare number there).
+int CardSales(const QString& page, const QList<Element>& elements, int card) {
+    static const QRegularExpression sales(QStringLiteral(
+        "(\\d+(?:\\.\\d+)?\\s*万?)\\+?\\s*人(?:付款|收货|购买)|(?:已售|月销)\\s*(\\d+(?:\\.\\d+)?\\s*万?)|(\\d+(?:\\.\\d+)?\\s*万?)\\+?\\s*笔"));
+    const Element& whole = elements[card];
+    const auto match = sales.match(PlainText(page.mid(whole.start, whole.end - whole.start)));
+    if (match.hasMatch())
+        return SalesNumber(match.captured(1) + match.captured(2) + match.captured(3));
+    for (int i = card + 1; i < elements.size() && elements[i].start <= whole.end; ++i) {
+        if (Attribute(elements[i].openTag, QStringLiteral("class")).contains(QStringLiteral("sales"), Qt::CaseInsensitive))
+            return SalesNumber(PlainText(page.mid(elements[i].start, elements[i].end - elements[i].start)));
+    }
+    return 0;
 }
 
 // Where an element stands: the names and classes of its ancestors and its own.
@@ -193,9 +230,11 @@ bool ReadRenderedCards(const QString& page, const QUrl& pageAddress, ListedPage&
     QList<Element> elements;
     QList<ItemLink> links;
     Tokenize(page, elements, links);
-    int area = out.areaHint.isEmpty() ? -1 : AreaBySignature(elements, links, out.areaHint);
-    if (area < 0)
-        area = ListArea(elements, links);
+    const QSet<int> modules = RecommendationModules(page, elements);
+    links.removeIf([&](const ItemLink& link) { return InAny(elements, modules, link.element); });
+    // A later page is read where the first page had its list: a page without results there has none,
+    // whatever else it shows.
+    const int area = out.areaHint.isEmpty() ? ListArea(elements, links) : AreaBySignature(elements, links, out.areaHint);
     if (area < 0)
         return false;
     out.areaHint = Signature(elements, area);
@@ -209,7 +248,7 @@ bool ReadRenderedCards(const QString& page, const QUrl& pageAddress, ListedPage&
         item.address = Resolved(link.href, pageAddress);
         item.cover = CoverPicture(link.picture, QStringLiteral("data-src"), pageAddress);
         item.name = CardName(page, elements, card, link);
-        item.sales = CardSales(PlainText(page.mid(elements[card].start, elements[card].end - elements[card].start)));
+        item.sales = CardSales(page, elements, card);
         out.items << item;
     }
     return !out.items.isEmpty();

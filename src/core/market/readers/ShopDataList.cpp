@@ -10,14 +10,6 @@ namespace {
 
 const QString kShopItemsCall = QStringLiteral("mtop.taobao.shop.simple.item.fetch");
 
-QString Text(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return QString();
-}
-
 } // namespace
 
 bool ReadShopData(const QString& page, const QUrl& pageAddress, ListedPage& out) {
@@ -29,15 +21,15 @@ bool ReadShopData(const QString& page, const QUrl& pageAddress, ListedPage& out)
         for (const QJsonValue& value : data.value(QStringLiteral("data")).toArray()) {
             const QJsonObject shopItem = value.toObject();
             ListedItem item;
-            item.address = Resolved(Text(shopItem.value(QStringLiteral("itemUrl"))), pageAddress);
-            const QString id = Text(shopItem.value(QStringLiteral("itemId")));
+            item.address = Resolved(ValueText(shopItem.value(QStringLiteral("itemUrl"))), pageAddress);
+            const QString id = ValueText(shopItem.value(QStringLiteral("itemId")));
             if (item.address.isEmpty() && !id.isEmpty())
                 item.address = QStringLiteral("https://item.taobao.com/item.htm?id=") + id;
             if (item.address.isEmpty())
                 continue;
-            item.name = PlainText(Text(shopItem.value(QStringLiteral("title"))));
-            item.cover = FullSizeCover(Text(shopItem.value(QStringLiteral("image"))), pageAddress);
-            item.sales = SalesNumber(Text(shopItem.value(QStringLiteral("vagueSold365"))));
+            item.name = PlainText(ValueText(shopItem.value(QStringLiteral("title"))));
+            item.cover = FullSizeCover(ValueText(shopItem.value(QStringLiteral("image"))), pageAddress);
+            item.sales = SalesNumber(ValueText(shopItem.value(QStringLiteral("vagueSold365"))));
             out.items << item;
         }
         const int pageSize = data.value(QStringLiteral("pageSize")).toInt();
