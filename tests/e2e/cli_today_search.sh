@@ -21,4 +21,16 @@ if grep -E 'WebEngine|GL Type|graphics backend|Sandboxing' search.err; then fail
 # A shop built by script, from its home address: all seven albums over three pages.
 "$cli" albums http://today.taobao.com/ > home.txt 2> home.err || fail "shop home: $(cat home.err)"
 [ "$(cut -f 2 home.txt | tr '\n' ' ')" = "今日一 今日二 今日三 今日四 今日五 今日六 今日七 " ] || fail "shop home albums: $(cat home.txt)"
+# The search of 2023 (cards drawn by script, a recommendation module beside them, 3 a page): the
+# module gives no album, not even on a page past the last; the Tmall rows keep their sales.
+cat > search2023.json <<'JSON'
+{"searchEra":"2023","searchPageSize":3,"shops":[
+ {"kind":"taobao","host":"a.taobao.com","nick":"甲店","items":[{"id":97001,"name":"春装 外套 一","sales":"120人付款"},{"id":97002,"name":"春装 外套 二","sales":"1.2万+人付款"}]},
+ {"kind":"tmall","host":"b.tmall.com","nick":"乙旗舰店","items":[{"id":97003,"name":"春装 外套 三","sales":"230"},{"id":97004,"name":"春装 外套 四","sales":"400"}]}]}
+JSON
+kill "$sim_pid"
+start_market_sim "$sim" search2023.json
+"$cli" albums 'http://s.taobao.com/search?q=春装' --render > s2023.txt 2> s2023.err || fail "2023 search: $(cat s2023.err)"
+[ "$(cut -f 2,5 s2023.txt | tr '\t\n' ': ')" = "春装 外套 一:120 春装 外套 二:12000 春装 外套 三:230 春装 外套 四:400 " ] ||
+  fail "2023 search albums: $(cat s2023.txt)"
 echo "cli today's search: all checks passed"
