@@ -2,6 +2,7 @@
 #include "http/URLSource2.h"
 #include "text/StringCtrl.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -39,8 +40,17 @@ TEST(GunzipBody, WrappingsAndDamage) {
     QByteArray notCompressed;
     EXPECT_FALSE(GunzipBody(notCompressed, "<html>", 6));
     EXPECT_TRUE(notCompressed.isEmpty());
+    // "deflate" as some servers send it, raw, inflates too.
     QByteArray raw;
-    EXPECT_FALSE(GunzipBody(raw, Deflate("abc", -15).constData(), Deflate("abc", -15).size()));
+    EXPECT_TRUE(GunzipBody(raw, Deflate("abc", -15).constData(), Deflate("abc", -15).size()));
+    EXPECT_EQ(raw, "abc");
+}
+
+// A compressed body read as GBK text (garbage), its control characters dropped as from any page.
+QString StillCompressed(const QByteArray& bytes) {
+    QString text = QStringDecoder("GBK").decode(bytes);
+    text.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F; });
+    return text;
 }
 
 TEST(DecodeBody, Table) {
@@ -55,15 +65,16 @@ TEST(DecodeBody, Table) {
         {"gzip inflated", Response(Deflate("<p>x</p>"), kGzip, true), DECODE_GUNZIP, "<p>x</p>"},
         {"zlib with gzip in the headers", Response(Deflate("zz", 15), kGzip, true), DECODE_GUNZIP, "zz"},
         {"deflate without gzip mentioned", Response(Deflate("zz", 15), kPlain, false), DECODE_GUNZIP,
-         MultiByteToUnicode(Deflate("zz", 15), CP_GBK)},
+         StillCompressed(Deflate("zz", 15))},
         {"flagged gzip but plain", Response("plain", kGzip, true), DECODE_GUNZIP, ""},
         {"GBK declared", Response(gbk, kGbk, false), 0, QStringLiteral("淘宝店铺")},
         {"GBK wins over UTF8", Response(gbk, kGbk, false), DECODE_UTF8, QStringLiteral("淘宝店铺")},
         {"gbk lower case is GBK too", Response(gbk, QStringLiteral("charset=gbk"), false), DECODE_UTF8,
          QStringLiteral("淘宝店铺")},
-        {"GBK zero cuts", Response(QByteArray("ab\0cd", 5), kGbk, false), 0, "ab"},
+        {"GBK zero dropped", Response(QByteArray("ab\0cd", 5), kGbk, false), 0, "abcd"},
         {"GBK KEEPNUL", Response(QByteArray("ab\0c\x7F" "d", 6), kGbk, false), DECODE_KEEPNUL, "abcd"},
-        {"UTF8 zero cuts", Response(QByteArray("ab\0cd", 5), kPlain, false), DECODE_UTF8, "ab"},
+        {"UTF8 zero dropped", Response(QByteArray("ab\0cd", 5), kPlain, false), DECODE_UTF8, "abcd"},
+        {"controls dropped, TAB LF CR kept", Response(QByteArray("a\x01\tb\x1F\r\nc\x0B\x7F", 10), kPlain, false), 0, "a\tb\r\nc"},
         {"auto ASCII", Response("abc", kPlain, false), DECODE_AUTOUTF8, "abc"},
         {"auto UTF-8", Response(utf8, kPlain, false), DECODE_AUTOUTF8, QStringLiteral("淘宝店铺")},
         {"auto GBK", Response(gbk, kPlain, false), DECODE_AUTOUTF8, QStringLiteral("淘宝店铺")},
@@ -126,7 +137,7 @@ TEST(DecodeBody, CharsetRule) {
         {"nothing declared: the GBK default", Response(gbk, kPlain, false), 0, QStringLiteral("淘宝店铺")},
         {"UTF-8 zero byte with KEEPNUL", Response(QByteArray("ab\0cd", 5), head("text/html; charset=utf-8"), false),
          DECODE_KEEPNUL, "abcd"},
-        {"UTF-8 zero byte cuts", Response(QByteArray("ab\0cd", 5), head("text/html; charset=utf-8"), false), 0, "ab"},
+        {"UTF-8 zero byte dropped", Response(QByteArray("ab\0cd", 5), head("text/html; charset=utf-8"), false), 0, "abcd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decoded(c.response, c.options), c.text) << c.what;

@@ -404,4 +404,13 @@ TEST(FetchUrl, ChunkedAndCompressedBodies) {
     QString text;
     DecodeBody(response, text, DECODE_GUNZIP);
     EXPECT_EQ(text, QStringLiteral("zlib wrapped page"));
+    // "deflate" with no "gzip" anywhere in the headers, zlib-wrapped and raw: both read.
+    for (const int bits : {15, -15}) {
+        S plain;
+        plain.on("/d", S::Reply(200, Deflate("<html>列表</html>", bits), "Content-Encoding: deflate\r\nContent-Type: text/html; charset=utf-8\r\n"));
+        ST_HTTPREQUEST request = Request(plain.url("/d"));
+        ASSERT_TRUE(FetchUrl(request, response, 0)) << bits;
+        DecodeBody(response, text, DECODE_GUNZIP);
+        EXPECT_EQ(text, QStringLiteral("<html>列表</html>")) << bits;
+    }
 }

@@ -56,6 +56,21 @@ TEST(PageAnswers, Table) {
         {"https://detail.tmall.com/item.htm?id=1", "", 200, "很抱歉，您查看的宝贝不存在", false, PageAnswer::Gone, ""},
         {"https://item.taobao.com/item.htm?id=1", "", 200, "此宝贝已下架", false, PageAnswer::Gone, ""},
         {"https://shop1.taobao.com/?search=y", "", 200, "<html>宝贝列表</html>", true, PageAnswer::Page, ""},
+        // Block words in what a page shows are data: an item named with them blocks nothing.
+        {"https://shop1.taobao.com/?search=y", "", 200, "<html><a>FAIL_SYS_SESSION_EXPIRED 款</a><a>RGV587_ERROR 新款</a></html>", true,
+         PageAnswer::Page, ""},
+        {"https://h5api.m.taobao.com/h5/x/", "", 200, R"({"ret":["SUCCESS::调用成功"],"data":{"title":"FAIL_SYS_TOKEN_EMPTY FAIL_SYS_USER_VALIDATE"}})",
+         false, PageAnswer::Page, ""},
+        // The check page a data answer names is opened only when https on the sites' hosts.
+        {"https://item.taobao.com/item.htm?id=2", "", 200,
+         R"(mtopjsonp2({"ret":["FAIL_SYS_USER_VALIDATE"],"data":{"url":"http://intranet.example:8080/admin/delete?all=1"}}))", false,
+         PageAnswer::RobotCheck, "https://item.taobao.com/item.htm?id=2"},
+        {"https://item.taobao.com/item.htm?id=2", "", 200, R"({"ret":["RGV587_ERROR"],"data":{"url":"http://item.taobao.com/_____tmd_____/punish"}})",
+         false, PageAnswer::RobotCheck, "https://item.taobao.com/item.htm?id=2"},
+        // A rendered list whose own data call was refused: its answer, among those the page received.
+        {"https://shop1.taobao.com/category.htm", "", 200,
+         R"(<html></html><script type="application/json" data-vantrel-context>[{"name":"x","value":{"api":"mtop.taobao.shop.simple.item.fetch","ret":["FAIL_SYS_SESSION_EXPIRED::过期"]}}]</script>)",
+         true, PageAnswer::SignIn, "https://login.taobao.com/member/login.jhtml?redirectURL=https%3A%2F%2Fshop1.taobao.com%2Fcategory.htm"},
     };
     for (const Case& c : cases) {
         ST_HTTPRESPONSE response;

@@ -113,47 +113,39 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
         values.listFolder = state.ListFolderName;
     }
 
-    QString name;
-    if (nameText.startsWith(u'/')) {
-        name = nameText; // a full path is used as it stands
-    } else {
-        name = FieldText(naming.szFilePrefix) + BaseName(naming, address, nameText, album.strName, numberText) +
-               FieldText(naming.szFileSuffix);
-        name = ReplaceCodes(name, values, false);
-        ReplaceByLists(name, FieldText(naming.szReplaceList), FieldText(naming.szReplacementList));
-        CleanFileName(name, kTimeNameFallback, true);
-    }
+    // Every name text comes from a page: it is cleaned like any name, never taken as a path.
+    QString name = FieldText(naming.szFilePrefix) + BaseName(naming, address, nameText, album.strName, numberText) +
+                   FieldText(naming.szFileSuffix);
+    name = ReplaceCodes(name, values, false);
+    ReplaceByLists(name, FieldText(naming.szReplaceList), FieldText(naming.szReplacementList));
+    CleanFileName(name, kTimeNameFallback, true);
     const QString uniquenessBase = name;
     if (!job.folderMade) { // at the album's first picture, also when that one was downloaded before
         job.folderMade = true;
         MakeAlbumFolder(context, naming, values);
     }
 
-    const bool fullPath = name.startsWith(u'/');
     // 按类型分文件夹: each kind in a sub-folder of the album's.
-    const QString sub = (naming.wFlags & SAVE_KIND_FOLDERS) && !fullPath ? KindFolder(kind) + u'/' : QString();
+    const QString sub = (naming.wFlags & SAVE_KIND_FOLDERS) ? KindFolder(kind) + u'/' : QString();
     if (!sub.isEmpty() && !job.kindFoldersMade.contains(int(kind))) {
         job.kindFoldersMade.insert(int(kind));
         QDir().mkdir(job.folder + sub);
     }
-    if (!fullPath) {
-        const int room = std::max<int>(1, kNameLimit - int(job.folder.size() + sub.size()));
-        name = LeftWhole(name, room);
-    }
+    const int room = std::max<int>(1, kNameLimit - int(job.folder.size() + sub.size()));
+    name = LeftWhole(name, room);
     QString extension = kind == PictureKind::Video ? QStringLiteral(".mp4") : QStringLiteral(".jpg");
     if (HasPictureExtension(name)) {
         const qsizetype dot = name.lastIndexOf(u'.');
         extension = name.mid(dot);
         name.truncate(dot);
     }
-    if (!fullPath)
-        name = FitBytes(name, kComponentBytes - int(extension.toUtf8().size()));
+    name = FitBytes(name, kComponentBytes - int(extension.toUtf8().size()));
     const auto taken = [&](const QString& candidate) { return job.nameKeys.contains((sub + candidate).toCaseFolded()); };
     for (unsigned k = 1; job.count() > 0 && taken(name + extension); ++k) {
         const QString counter = QStringLiteral("(%1)").arg(k);
         // The base is shortened, never the counter, so each k gives a new name.
         const int room = kComponentBytes - int(extension.toUtf8().size() + counter.size());
-        name = (fullPath ? uniquenessBase : FitBytes(uniquenessBase, room)) + counter;
+        name = FitBytes(uniquenessBase, room) + counter;
     }
     name = sub + name + extension;
 

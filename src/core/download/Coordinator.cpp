@@ -50,7 +50,7 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
     request.nMinKB = video ? 0 : params.minKB;
     request.nMaxKB = video ? 0 : params.maxKB;
     request.nCeilingBytes = video ? kMostVideoBytes : 0;
-    request.strSavePath = name.startsWith(u'/') ? name : job.folder + name;
+    request.strSavePath = job.folder + name;
     request.byAttempts = 2;
     request.byRetryDelay = 1;
     ST_HTTPRESPONSE response;
@@ -66,7 +66,7 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
         // holds no JPEG.
         const QString finished = FinishHeifPicture(request.strSavePath, params.jpegPictures);
         if (finished != request.strSavePath)
-            result.renamedTo = name.startsWith(u'/') ? finished : finished.mid(job.folder.size());
+            result.renamedTo = finished.mid(job.folder.size());
     }
     return result;
 }

@@ -67,17 +67,16 @@ void FixOneFile(QString& path) {
 
 void FixAlbumFormats(ST_DOWNJOB& job) {
     for (QString& name : job.names) {
-        const bool full = name.startsWith(u'/');
-        QString path = full ? name : job.folder + name;
+        QString path = job.folder + name;
         FixOneFile(path);
-        name = full ? path : path.mid(path.lastIndexOf(u'/') + 1);
+        name = path.mid(job.folder.size());
     }
 }
 
 void FixAlbumOrder(const ST_DOWNJOB& job) {
     int64_t t = NowSeconds();
     for (const QString& name : job.names) {
-        SetFileTimes(name.startsWith(u'/') ? name : job.folder + name, t);
+        SetFileTimes(job.folder + name, t);
         t -= 60;
     }
 }

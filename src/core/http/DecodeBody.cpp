@@ -6,23 +6,24 @@
 
 #include <zlib.h>
 
-bool GunzipBody(QByteArray& out, const char* data, qsizetype length, qint64 limit, bool* tooLarge) {
-    if (tooLarge)
-        *tooLarge = false;
+namespace {
+
+// Inflates with the window bits given; Z_DATA_ERROR before any output tells the caller to try another
+// wrapping.
+int Inflate(QByteArray& out, const char* data, qsizetype length, int windowBits, qint64 limit, bool* tooLarge) {
     z_stream stream{};
     constexpr int kOutputSize = 8192;
     unsigned char buffer[kOutputSize];
-    // Window bits 15 + 32: a zlib or a gzip header is recognised by itself.
-    if (inflateInit2_(&stream, 47, "1.2.3", int(sizeof(z_stream))) != Z_OK)
-        return false;
+    if (inflateInit2_(&stream, windowBits, "1.2.3", int(sizeof(z_stream))) != Z_OK)
+        return Z_STREAM_ERROR;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     stream.avail_in = uInt(length);
     const qsizetype startLength = out.size();
-    bool ended = false;
+    int status = Z_OK;
     for (;;) {
         stream.next_out = buffer;
         stream.avail_out = kOutputSize;
-        const int status = inflate(&stream, Z_NO_FLUSH);
+        status = inflate(&stream, Z_NO_FLUSH);
         const qsizetype produced = qsizetype(stream.total_out) - (out.size() - startLength);
         if (produced > 0)
             out.append(reinterpret_cast<const char*>(buffer), produced);
@@ -30,24 +31,44 @@ bool GunzipBody(QByteArray& out, const char* data, qsizetype length, qint64 limi
             out.truncate(startLength + qsizetype(limit));
             if (tooLarge)
                 *tooLarge = true;
-            break;
-        }
-        if (status == Z_STREAM_END) {
-            ended = true;
+            status = Z_BUF_ERROR;
             break;
         }
         if (status != Z_OK)
-            break; // damaged, or truncated with nothing more to make
+            break; // the end, or damaged, or truncated with nothing more to make
     }
     inflateEnd(&stream);
-    return ended;
+    return status;
+}
+
+} // namespace
+
+bool GunzipBody(QByteArray& out, const char* data, qsizetype length, qint64 limit, bool* tooLarge) {
+    if (tooLarge)
+        *tooLarge = false;
+    const qsizetype startLength = out.size();
+    // Window bits 15 + 32: a zlib or a gzip header is recognised by itself.
+    int status = Inflate(out, data, length, 47, limit, tooLarge);
+    if (status == Z_DATA_ERROR && out.size() == startLength) // "deflate" sent raw, as browsers accept too
+        status = Inflate(out, data, length, -15, limit, tooLarge);
+    return status == Z_STREAM_END;
 }
 
 namespace {
 
-// The ANSI conversion: code page 936, the bytes read as a string that ends at its first zero.
-QString Ansi(const QByteArray& bytes) {
-    return MultiByteToUnicode(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()), CP_ANSI);
+// The whole body in the converter's charset: a zero byte ends nothing here.
+QString Converted(const QByteArray& bytes, const char* name) {
+    QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+// A page's text keeps no control characters but TAB, LF and CR: a zero byte or another control in
+// one item's name must not cut the page or hide the items after it.
+void DropControls(QString& text) {
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F;
+    });
 }
 
 void ApplyMarks(QByteArray& copy, const QByteArray& start, const QByteArray& end) {
@@ -62,30 +83,21 @@ void ApplyMarks(QByteArray& copy, const QByteArray& start, const QByteArray& end
     }
 }
 
-// A body in the charset it declares. A zero byte ends the text, or with keepNul is dropped; in the
-// GBK family a DEL goes with it, as it always did there.
-QString DeclaredText(QByteArray bytes, const PageCharset& charset, bool keepNul) {
+// A body in the charset it declares.
+QString DeclaredText(QByteArray bytes, const PageCharset& charset) {
     bytes.remove(0, charset.bomBytes);
-    if (charset.kind == PageCharsetKind::Gb18030) {
-        if (!keepNul)
-            return DecodeGbFamily(bytes.left(qstrnlen(bytes.constData(), bytes.size())));
-        bytes.replace('\0', '\x7F');
-        return DecodeGbFamily(bytes).remove(QChar(0x7F));
+    switch (charset.kind) {
+    case PageCharsetKind::Gb18030:
+        return DecodeGbFamily(bytes);
+    case PageCharsetKind::Utf8:
+        return Converted(bytes, "UTF-8");
+    case PageCharsetKind::Utf16LE:
+        return Converted(bytes, "UTF-16LE");
+    case PageCharsetKind::Utf16BE:
+        return Converted(bytes, "UTF-16BE");
+    default:
+        return Converted(bytes, charset.label.constData());
     }
-    const char* name = charset.kind == PageCharsetKind::Utf8      ? "UTF-8"
-                       : charset.kind == PageCharsetKind::Utf16LE ? "UTF-16LE"
-                       : charset.kind == PageCharsetKind::Utf16BE ? "UTF-16BE"
-                                                                  : charset.label.constData();
-    QStringDecoder decoder(name, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (keepNul) {
-        text.remove(QChar(0));
-    } else {
-        const qsizetype nul = text.indexOf(QChar(0));
-        if (nul >= 0)
-            text.truncate(nul);
-    }
-    return text;
 }
 
 } // namespace
@@ -107,17 +119,18 @@ bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOption
 
     const PageCharset charset = DeclaredCharset(response.strHeaders, copy);
     if (charset.kind != PageCharsetKind::Undeclared)
-        text = DeclaredText(copy, charset, decodeOptions & DECODE_KEEPNUL);
+        text = DeclaredText(copy, charset);
     else if (decodeOptions & DECODE_UTF8)
-        text = MultiByteToUnicode(copy, CP_UTF8);
+        text = Converted(copy, "UTF-8");
     else if (decodeOptions & DECODE_EUCKR)
-        text = MultiByteToUnicode(copy, CP_EUCKR);
+        text = Converted(copy, "EUC-KR");
     else if (decodeOptions & DECODE_BIG5)
-        text = MultiByteToUnicode(copy, CP_BIG5);
+        text = Converted(copy, "windows-950");
     else if ((decodeOptions & DECODE_AUTOUTF8) && IsUtf8Text(copy.constData(), copy.size()))
-        text = MultiByteToUnicode(copy, CP_UTF8);
+        text = Converted(copy, "UTF-8");
     else
-        text = Ansi(copy);
+        text = Converted(copy, "GBK"); // the marketplace's own code page 936
+    DropControls(text);
     DecodeHtmlEntities(text);
     return true;
 }

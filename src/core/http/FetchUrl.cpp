@@ -94,7 +94,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (line.isEmpty()) {
         t->stall.HeadersDone(Clock::now());
         t->response.strHeaders = QString::fromLatin1(t->headerBlock);
-        t->response.bGzip = t->headerBlock.contains("gzip");
+        // gzip anywhere in the headers, as always; and a deflated body (zlib-wrapped or raw).
+        t->response.bGzip = t->headerBlock.contains("gzip") || t->headerBlock.toLower().contains("content-encoding: deflate");
     }
     return size * count;
 }

@@ -24,7 +24,7 @@ enum : int {
     DECODE_EUCKR = 0x04,
     DECODE_BIG5 = 0x08,
     DECODE_AUTOUTF8 = 0x10,
-    DECODE_KEEPNUL = 0x20,
+    DECODE_KEEPNUL = 0x20, // zero bytes are always dropped now and cut nothing: kept for the callers
 };
 
 // The most a page may be, as sent and once inflated; the most a picture without a maximum may be.
@@ -89,7 +89,8 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
 
 // The page body as text: inflated (DECODE_GUNZIP and bGzip), marks applied to gzip bodies, converted
 // by the charset the page declares (byte-order mark, Content-Type, <meta>; see PageCharset.h), else
-// by the options, entities decoded. False, with an empty text,
+// by the options; control characters but TAB, LF and CR dropped (a zero byte cuts nothing); entities
+// decoded. False, with an empty text,
 // when the body inflates past kMostPageBytes.
 bool DecodeBody(const ST_HTTPRESPONSE& response, QString& text, int decodeOptions);
 
