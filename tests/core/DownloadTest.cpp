@@ -132,12 +132,12 @@ TEST(PictureFetch, AlternativeAddressRule) {
         ST_DOWNJOB job;
         job.folder = QStringLiteral("/folder/");
         job.addresses << c.entry;
-        job.names << QStringLiteral("/full/path.jpg");
+        job.names << QStringLiteral("path.jpg");
         job.headers << QStringLiteral("Referer: http://item/");
         QStringList asked;
         FetchPicture(job, 0, DownloadParams{10, 100, 5, 45}, [&](ST_HTTPREQUEST& r, ST_HTTPRESPONSE& response, int) {
             asked << r.strUrl;
-            EXPECT_EQ(r.strSavePath, QStringLiteral("/full/path.jpg"));
+            EXPECT_EQ(r.strSavePath, QStringLiteral("/folder/path.jpg")); // names are the folder's, never full paths
             EXPECT_EQ(r.strHeaders, QStringLiteral("Referer: http://item/"));
             EXPECT_EQ(r.dwReadTimeout, 45000u);
             EXPECT_EQ(r.dwTimeout, 20000u);

@@ -244,6 +244,10 @@ TEST(PastedAddresses, FormsUsersPaste) {
               QStringList({QStringLiteral("http://a.taobao.com/"), QStringLiteral("weird-shop.taobao.com"),
                            QStringLiteral("item.taobao.com/item.htm?id=1"), QStringLiteral("https://s.taobao.com/search?q=连衣裙")}));
     EXPECT_TRUE(AddressesInText(QStringLiteral("淘宝 店铺 1.5 元")).isEmpty());
+    // The words of a share text are no addresses; a "www." address and a scheme's are.
+    EXPECT_EQ(AddressesInText(QStringLiteral("【淘宝】http://item.taobao.com/item.htm?id=91001 「2024新款Nike.Air跑鞋」 www.example.org/a e.tb.cn/h.1")),
+              QStringList({QStringLiteral("http://item.taobao.com/item.htm?id=91001"), QStringLiteral("www.example.org/a"),
+                           QStringLiteral("e.tb.cn/h.1")}));
 
     struct Case {
         const char* in;

@@ -15,6 +15,8 @@
 #include "text/StoredTexts.h"
 #include "text/StringCtrl.h"
 
+#include <QUrl>
+
 void PressGetAlbums(VantrelState& state, WindowPort& port, const std::function<bool()>& startThread) {
     if (state.Ready != 1)
         return;
@@ -96,16 +98,48 @@ QString TidyFolderName(QString name) {
 
 namespace {
 
-// A short link leads to its page: by a redirect, or by naming it in the page it returns.
-QString FollowShortLink(const PageFetcher& fetch, const QString& address) {
-    ST_HTTPREQUEST request = PageRequest();
-    ST_HTTPRESPONSE response;
-    request.strUrl = address;
-    if (!fetch(request, response, 0))
+constexpr int kMostShortLinkHops = 5;
+
+// The Location of a redirect's answer, resolved against the address asked for; empty for no redirect.
+QString RedirectTarget(const QString& asked, const ST_HTTPRESPONSE& response) {
+    if (response.nStatus < 300 || response.nStatus > 399)
         return QString();
-    QString page;
-    DecodeBody(response, page, DECODE_GUNZIP | DECODE_AUTOUTF8);
-    return ShortLinkTarget(response.strFinalUrl, page);
+    for (const QString& line : response.strHeaders.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QStringLiteral("location:"), Qt::CaseInsensitive))
+            return QUrl(asked).resolved(QUrl(line.mid(9).trimmed())).toString();
+    }
+    return QString();
+}
+
+// A short link leads to its page: by redirects or by naming it in the page it returns, hop by hop,
+// at most five, each through a short-link host or to a marketplace page; where it leads elsewhere,
+// nothing is fetched there and the message names it. Empty then, and when it leads nowhere.
+QString FollowShortLink(const PageFetcher& fetch, WindowPort& port, const QString& address) {
+    QString current = address;
+    for (int hop = 0; hop < kMostShortLinkHops; ++hop) {
+        ST_HTTPREQUEST request = PageRequest();
+        ST_HTTPRESPONSE response;
+        request.strUrl = current;
+        if (!fetch(request, response, FETCH_NOREDIRECT))
+            return QString();
+        QString next = RedirectTarget(current, response);
+        if (next.isEmpty()) {
+            QString page;
+            DecodeBody(response, page, DECODE_GUNZIP | DECODE_AUTOUTF8);
+            next = ShortLinkTarget(QString(), page);
+        }
+        if (next.isEmpty())
+            return QString();
+        if (!IsShortLinkHost(next) && !IsMarketplacePage(next)) {
+            port.MessageBox(QStringLiteral("这个短链接没有指向淘宝、天猫或1688的页面：") + next, QString(), MessageButtons::Ok);
+            return QString();
+        }
+        if (!IsShortLinkHost(next))
+            return ShortLinkTarget(next, QString());
+        current = next;
+    }
+    port.MessageBox(QStringLiteral("这个短链接没有指向淘宝、天猫或1688的页面：") + current, QString(), MessageButtons::Ok);
+    return QString();
 }
 
 // Reads the albums of one address into the list (1688 offers: ListPageKind 2).
@@ -114,7 +148,7 @@ void RunParser(VantrelState& state, WindowPort& port, const PageFetcher& fetch, 
         state.ListPageKind = port.ComboSelection(ctl::SubSiteBox);
     address = NormalizedAddress(address);
     if (IsShortLink(address))
-        address = FollowShortLink(fetch, address);
+        address = FollowShortLink(fetch, port, address);
     if (address.isEmpty())
         return;
     CutBeforeMark(address, QStringLiteral("#"));

@@ -15,6 +15,7 @@ enum : int {
     FETCH_CACHEWRITE = 0x01, // the retry test inflates a gzip body before looking at it
     FETCH_FROMCACHE = 0x02,  // kept for callers; every fetch here goes to the server
     FETCH_IEAGENT = 0x40,    // the alternative user agent
+    FETCH_NOREDIRECT = 0x80, // a redirect's own answer (its Location in the headers), not where it leads
 };
 
 // Decode options.

@@ -34,8 +34,18 @@ QStringList AddressesInText(const QString& text) {
             kAddressEnds + QStringLiteral("]*)?"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList addresses;
-    for (auto it = address.globalMatch(text); it.hasNext();)
-        addresses << it.next().captured(0);
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured(0);
+        // Without a scheme only a marketplace or short-link host, or a "www." one, is an address:
+        // the words of a share text ("Nike.Air") are none.
+        if (found.contains(QStringLiteral("://"))) {
+            addresses << found;
+            continue;
+        }
+        const QString withScheme = QStringLiteral("https://") + found;
+        if (IsMarketplacePage(withScheme) || IsShortLinkHost(withScheme) || found.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+            addresses << found;
+    }
     return addresses;
 }
 
@@ -75,6 +85,32 @@ QString NormalizedAddress(const QString& pasted) {
 bool IsShortLink(const QString& address) {
     const QString host = HostOf(NormalizedAddress(address));
     return host == u"m.tb.cn" || host == u"e.tb.cn";
+}
+
+namespace {
+
+bool HostUnder(const QString& host, std::initializer_list<const char*> domains) {
+    for (const char* domain : domains) {
+        if (host == QLatin1String(domain) || host.endsWith(u'.' + QLatin1String(domain)))
+            return true;
+    }
+    return false;
+}
+
+bool IsWebAddress(const QUrl& url) {
+    return url.scheme() == u"http" || url.scheme() == u"https";
+}
+
+} // namespace
+
+bool IsShortLinkHost(const QString& address) {
+    const QUrl url(address);
+    return IsWebAddress(url) && HostUnder(url.host().toLower(), {"tb.cn"});
+}
+
+bool IsMarketplacePage(const QString& address) {
+    const QUrl url(address);
+    return IsWebAddress(url) && HostUnder(url.host().toLower(), {"taobao.com", "tmall.com", "tmall.hk", "1688.com"});
 }
 
 QString ShortLinkTarget(const QString& finalAddress, const QString& page) {

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Every address in the text, in order: "http://" and "https://" addresses, and addresses without a
-// scheme ("shop.taobao.com", "item.taobao.com/item.htm?id=1"); the rest of the text is ignored.
+// scheme on a marketplace or short-link host or beginning "www." ("shop.taobao.com",
+// "item.taobao.com/item.htm?id=1"); the rest of the text (words like "Nike.Air") is ignored.
 // Addresses end at blanks, line ends and the brackets and stops of Chinese text.
 QStringList AddressesInText(const QString& text);
 
@@ -16,6 +17,10 @@ QString NormalizedAddress(const QString& address);
 
 // Short links (m.tb.cn, e.tb.cn) lead to the page they name.
 bool IsShortLink(const QString& address);
+// A host of short links (*.tb.cn), where a short link may pass on its way.
+bool IsShortLinkHost(const QString& address);
+// A marketplace page (*.taobao.com, *.tmall.com, *.tmall.hk, *.1688.com), http or https.
+bool IsMarketplacePage(const QString& address);
 
 // Where a short link leads: the address it was redirected to, or else the address its page names
 // ("url = '…'" in a script); an item page by its id. Empty when neither says.
