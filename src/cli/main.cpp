@@ -34,20 +34,36 @@ int UsageError(const CommandLine& line) {
     return 2;
 }
 
-// The addresses of the command line and of its -i file ("-": standard input), one text a line; false
-// when the file cannot be read.
-bool CollectAddresses(const CommandLine& line, QString* addresses) {
+constexpr qint64 kMostInputBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMostInputLineBytes = 8 * 1024;
+
+// The addresses of the command line and of its -i file ("-": standard input), one text a line; an
+// empty text with the reason in *error when the file cannot be read, is over 16 MiB or has a line over
+// 8 KiB (a device or a stream without end is no list of addresses).
+QString CollectAddresses(const CommandLine& line, QString* error) {
     QStringList all = line.operands;
     if (!line.inputFile.isEmpty()) {
         QFile file;
         const bool open = line.inputFile == u"-" ? file.open(stdin, QIODevice::ReadOnly)
                                                  : (file.setFileName(line.inputFile), file.open(QIODevice::ReadOnly));
-        if (!open)
-            return false;
-        all << QString::fromUtf8(file.readAll());
+        if (!open) {
+            *error = QStringLiteral("cannot read ") + line.inputFile;
+            return QString();
+        }
+        const QByteArray bytes = file.read(kMostInputBytes + 1);
+        if (bytes.size() > kMostInputBytes) {
+            *error = line.inputFile + QStringLiteral(": more than 16 MiB of addresses");
+            return QString();
+        }
+        for (const QByteArray& text : bytes.split('\n')) {
+            if (text.size() > kMostInputLineBytes) {
+                *error = line.inputFile + QStringLiteral(": a line longer than 8 KiB");
+                return QString();
+            }
+        }
+        all << QString::fromUtf8(bytes);
     }
-    *addresses = all.join(u'\n');
-    return true;
+    return all.join(u'\n');
 }
 
 // Whether a page can be drawn at all: a display, or the off-screen platform the engine falls back to.
@@ -172,9 +188,10 @@ int main(int argc, char** argv) {
     }
     const QString programDir = ResolveProgramDir(line.portable).path;
     const Verbosity verbosity = VerbosityFor(line.quiet);
-    QString addresses;
-    if (!CollectAddresses(line, &addresses)) {
-        QTextStream(stderr) << "vantrel-cli: cannot read " << line.inputFile << '\n' << UsageLine(line.command) << '\n';
+    QString inputError;
+    const QString addresses = CollectAddresses(line, &inputError);
+    if (!inputError.isEmpty()) {
+        QTextStream(stderr) << "vantrel-cli: " << inputError << '\n' << UsageLine(line.command) << '\n';
         return 2;
     }
     int status;

@@ -218,6 +218,15 @@ TEST(FetchUrl, StallsAndTimeouts) {
     EXPECT_FALSE(FetchUrl(trickling, response, 0));
     EXPECT_TRUE(response.bNetworkFailure);
 
+    // Fast enough all along, but a page ends: past its overall limit (set small here), a network
+    // failure. A picture is held to no such limit.
+    SetPageTimeLimitForTests(1500);
+    ST_HTTPREQUEST page = Request(server.url("/steady"));
+    page.byAttempts = 1;
+    EXPECT_FALSE(FetchUrl(page, response, 0));
+    EXPECT_TRUE(response.bNetworkFailure);
+    SetPageTimeLimitForTests(0);
+
     ST_HTTPREQUEST late = Request(server.url("/late"));
     late.dwTimeout = 1000;
     late.dwReadTimeout = 10000;

@@ -18,7 +18,8 @@
 
 namespace {
 
-void FetchList(VantrelState& state, RecordingPort& port, const QString& address, const PageFetcher& fetch = FetchUrl) {
+void FetchList(VantrelState& state, RecordingPort& port, const QString& address,
+               const PageFetcher& fetch = FetchUrl) {
     port.texts[ctl::AddressBox] = address;
     port.messages.clear();
     state.Albums.EmptyAlbums();
@@ -47,7 +48,8 @@ TEST(PageText, ShortLinksLeadOnlyToTheMarketplace) {
         int requests;    // how many fetches the link cost
         QString message; // empty: none
     } cases[] = {
-        {"a page naming an intranet address", "http://e.tb.cn/h.evil", 1, elsewhere + "http://intranet.example:8080/admin/delete?all=1"},
+        {"a page naming an intranet address", "http://e.tb.cn/h.evil", 1,
+         elsewhere + "http://intranet.example:8080/admin/delete?all=1"},
         {"a redirect to a local service", "http://m.tb.cn/h.local", 1, elsewhere + "http://127.0.0.1:6379/"},
         {"a link to itself", "http://m.tb.cn/h.loop", 5, elsewhere + "http://m.tb.cn/h.loop"},
         {"two hops to an item", "http://m.tb.cn/h.good", 2, QString()},
@@ -66,13 +68,15 @@ TEST(PageText, ShortLinksLeadOnlyToTheMarketplace) {
             const auto redirect = [&](const char* to) {
                 EXPECT_TRUE(options & FETCH_NOREDIRECT); // a short link's redirect is looked at, not followed
                 response.nStatus = 302;
-                response.strHeaders = QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ") + QString::fromLatin1(to) + QStringLiteral("\r\n\r\n");
+                response.strHeaders = QStringLiteral("HTTP/1.1 302 Found\r\nLocation: ") +
+                                      QString::fromLatin1(to) + QStringLiteral("\r\n\r\n");
                 return true;
             };
             if (request.strUrl == u"http://e.tb.cn/h.evil") {
                 response.nStatus = 200;
                 response.strHeaders = QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n");
-                response.body = "<script>var url = 'http://intranet.example:8080/admin/delete?all=1';</script>";
+                response.body =
+                    "<script>var url = 'http://intranet.example:8080/admin/delete?all=1';</script>";
                 return true;
             }
             if (request.strUrl == u"http://m.tb.cn/h.local")
@@ -87,10 +91,12 @@ TEST(PageText, ShortLinksLeadOnlyToTheMarketplace) {
             return false;
         };
         FetchList(state, port, QString::fromLatin1(c.address), fetch);
-        const qsizetype linkRequests = std::count_if(asked.begin(), asked.end(), [](const QString& a) { return a.contains(QStringLiteral("tb.cn")); });
+        const qsizetype linkRequests = std::count_if(
+            asked.begin(), asked.end(), [](const QString& a) { return a.contains(QStringLiteral("tb.cn")); });
         EXPECT_EQ(linkRequests, c.requests);
         for (const QString& a : asked)
-            EXPECT_TRUE(a.contains(QStringLiteral("tb.cn")) || a.contains(QStringLiteral("taobao.com"))) << a.toStdString();
+            EXPECT_TRUE(a.contains(QStringLiteral("tb.cn")) || a.contains(QStringLiteral("taobao.com")))
+                << a.toStdString();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(asked.contains(QStringLiteral("https://item.taobao.com/item.htm?id=5")));
         } else {
@@ -103,17 +109,19 @@ TEST(PageText, ShortLinksLeadOnlyToTheMarketplace) {
 namespace {
 
 class PageTextShop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QStringList names;
         for (int i = 1; i <= 14; ++i)
             names << QStringLiteral("宝贝%1").arg(i);
         names[1] = QStringLiteral("新款 FAIL_SYS_SESSION_EXPIRED RGV587_ERROR 款");
-        names[12] = QStringLiteral("坏") + QChar(0) + QStringLiteral("名") + QChar(0x01) + QStringLiteral("字");
+        names[12] =
+            QStringLiteral("坏") + QChar(0) + QStringLiteral("名") + QChar(0x01) + QStringLiteral("字");
         sim::Shop shop = SmallShop("taobao", "text.taobao.com", QStringLiteral("文本店"), names, 66001, 5);
         shop.items[0].era = "today";
-        shop.items[0].options = {{QStringLiteral("/an/absolute/path/written-by-page"), QStringLiteral("x"), true},
-                                 {QStringLiteral("../.."), QStringLiteral(".."), true}};
+        shop.items[0].options = {
+            {QStringLiteral("/an/absolute/path/written-by-page"), QStringLiteral("x"), true},
+            {QStringLiteral("../.."), QStringLiteral(".."), true}};
         catalogue.shops << shop;
         ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
         LoadCookieJar(dir.path());
@@ -141,12 +149,35 @@ TEST_F(PageTextShop, NamesBlockWordsAndControlBytesAreData) {
     EXPECT_TRUE(port.messages.isEmpty());
 
     // Option names that look like paths are names: every file lands in the album's folder.
-    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_SKU_PICTURES | SAVE_MAIN_PICTURES_ONLY, true; });
+    state.Settings.Change([](ST_SOFTDATA& d) {
+        return d.saveSets[11].wFlags = SAVE_SKU_PICTURES | SAVE_MAIN_PICTURES_ONLY, true;
+    });
     port.selected = {0};
     state.DownloadState = 1;
     EXPECT_EQ(RunDownloadPass(state, port), 4);
     EXPECT_EQ(FilesBelow(dir.path("out")),
-              QStringList({"文本店/宝贝1/_.jpg", "文本店/宝贝1/anabsolutepathwritten-by-page_x.jpg", "文本店/宝贝1/pic.wmz",
-                           "文本店/宝贝1/主图_1.jpg", "文本店/宝贝1/主图_2.jpg"}));
+              QStringList({"文本店/宝贝1/_.jpg", "文本店/宝贝1/anabsolutepathwritten-by-page_x.jpg",
+                           "文本店/宝贝1/pic.wmz", "文本店/宝贝1/主图_1.jpg", "文本店/宝贝1/主图_2.jpg"}));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/an/absolute/path/written-by-page_x.jpg")));
+}
+
+#include "market/ItemReaders.h"
+
+// Pages built to exhaust the readers end with their outcome: nothing read, memory flat (one pass with
+// a depth count; no entry per bracket) and time linear (a page of these sizes with a quadratic scan
+// would not end within the test's time).
+TEST(PageText, PagesOfBracketsAndListsAreReadInOnePass) {
+    const QString brackets =
+        QStringLiteral("<script>!(function () {var a = window.__ICE_APP_CONTEXT__ || {};var b = ") +
+        QString(4 * 1024 * 1024, u'[') + QStringLiteral("</script>");
+    const QString members = QStringLiteral("<script>var g_config = {") +
+                            QStringLiteral("auctionImages:[ ").repeated(200000) + QStringLiteral("</script>");
+    QString lists = QStringLiteral("<div>auctionImages</div>") +
+                    QStringLiteral("<ul><li><img src=\"//img.alicdn.com/1.jpg\">").repeated(20000);
+    const QString pages[] = {brackets, members, lists, QStringLiteral("g_config = {").repeated(100000)};
+    for (const QString& page : pages) {
+        ItemPage read;
+        EXPECT_FALSE(ReadLaterItemPage(page, QString(), true, read)) << page.left(40).toStdString();
+        EXPECT_TRUE(DescriptionToFetch(page, QString(), true).isEmpty());
+    }
 }

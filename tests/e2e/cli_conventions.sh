@@ -18,6 +18,7 @@ for command in "" albums download settings; do
 done
 
 # Usage errors: a usage line on standard error, status 2, nothing done.
+head -c 9000 /dev/zero | tr '\0' 'a' > long-line.txt
 while IFS='|' read -r arguments expected; do
   set +e
   # shellcheck disable=SC2086
@@ -39,6 +40,8 @@ download http://x.taobao.com/ --pick|option --pick needs a value
 download http://x.taobao.com/ --json|--json is not an option of download
 settings --render|--render is not an option of settings
 settings --quiet=1|unknown option: --quiet=1
+albums -i /dev/zero|more than 16 MiB of addresses
+albums -i long-line.txt|a line longer than 8 KiB
 TABLE
 [ ! -e soft.dat ] || fail "a usage error left soft.dat"
 

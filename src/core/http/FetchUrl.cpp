@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -192,6 +193,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
+std::atomic<int> g_pageTimeLimitForTests{0};
+
+long PageTimeLimitMs(const ST_HTTPREQUEST& request) {
+    if (const int forTests = g_pageTimeLimitForTests.load())
+        return forTests;
+    return long(std::max<int64_t>(120000, 10 * int64_t(request.dwReadTimeout)));
+}
+
 bool IsNetworkFailure(CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -305,6 +314,8 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1024L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max<uint32_t>(request.dwReadTimeout / 1000, 1)));
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+    // Pictures may take as long as they steadily come; a page has an end.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.strSavePath.isEmpty() ? PageTimeLimitMs(request) : 0L);
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
@@ -359,6 +370,10 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
         response.bSaved = part.IsOpen() && part.Commit(); // a file that cannot be written fails nothing
     }
     return true;
+}
+
+void SetPageTimeLimitForTests(int milliseconds) {
+    g_pageTimeLimitForTests = milliseconds;
 }
 
 bool FetchUrl(ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int fetchOptions) {

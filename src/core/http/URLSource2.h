@@ -102,6 +102,11 @@ bool GunzipBody(QByteArray& out, const char* data, qsizetype length, qint64 limi
 // The certificate authorities https is verified against; empty for the system's. Tests only.
 void SetHttpCaFile(const QString& path);
 
+// A page (a fetch without a save path) has an overall limit, however steadily it trickles:
+// max(120 s, 10 × its read time-out); past it the fetch fails as a network failure. Tests set a
+// smaller limit (0: the rule again).
+void SetPageTimeLimitForTests(int milliseconds);
+
 // The user agents, exactly as the marketplace has always seen them.
 extern const char* const kDefaultUserAgent;
 extern const char* const kIeUserAgent;

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include <optional>
 
 namespace page_json {
 
@@ -23,6 +22,20 @@ qsizetype AssignedValueStart(const QString& page, qsizetype at, qsizetype nameSi
     while (i < page.size() && page[i].isSpace())
         ++i;
     return i;
+}
+
+// How many broken values of one name are looked at before the page is given up on.
+constexpr int kMostUnreadValues = 8;
+
+// Whether the bracket at the position is the value of an assignment ("x = {"): "==", "!=", "<=",
+// ">=" and "=>" assign nothing.
+bool AssignedHere(const QString& script, qsizetype at) {
+    qsizetype i = at - 1;
+    while (i >= 0 && script[i].isSpace())
+        --i;
+    if (i < 0 || script[i] != u'=')
+        return false;
+    return i == 0 || !QStringView(u"=!<>").contains(script[i - 1]);
 }
 
 QJsonValue Parse(const QString& text, qsizetype from, qsizetype to) {
@@ -63,47 +76,16 @@ QJsonValue ValueAt(const QString& text, qsizetype at) {
     return QJsonValue();
 }
 
-BracketEnds::BracketEnds(const QString& text) {
-    QList<qsizetype> open;
-    bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inString) {
-            if (c == u'\\')
-                ++i;
-            else if (c == u'"')
-                inString = false;
-        } else if (c == u'"') {
-            inString = true;
-        } else if (c == u'[' || c == u'{') {
-            open << i;
-        } else if ((c == u']' || c == u'}') && !open.isEmpty()) {
-            m_close.insert(open.takeLast(), i);
-        }
-    }
-}
-
-qsizetype BracketEnds::CloseOf(qsizetype open) const {
-    return m_close.value(open, -1);
-}
-
-QJsonValue ValueAt(const QString& text, qsizetype at, const BracketEnds& ends) {
-    if (at < 0 || at >= text.size())
-        return QJsonValue();
-    if (text[at] == u'"')
-        return ValueAt(text, at); // a string ends at its own quote
-    const qsizetype close = ends.CloseOf(at);
-    return close < 0 ? QJsonValue() : Parse(text, at, close + 1);
-}
-
 QJsonObject AssignedObject(const QString& page, const QString& name) {
-    for (qsizetype at = page.indexOf(name); at >= 0; at = page.indexOf(name, at + name.size())) {
+    int unread = 0; // a page of many broken values costs a few scans, not one per value
+    for (qsizetype at = page.indexOf(name); at >= 0 && unread < kMostUnreadValues; at = page.indexOf(name, at + name.size())) {
         const qsizetype i = AssignedValueStart(page, at, name.size(), u":=");
         if (i < 0)
             continue;
         const QJsonValue value = ValueAt(page, i);
         if (value.isObject())
             return value.toObject();
+        ++unread;
     }
     return QJsonObject();
 }
@@ -140,23 +122,37 @@ QJsonValue FindKey(const QJsonValue& root, const QString& key) {
 }
 
 QList<QJsonObject> AssignedObjects(const QString& script) {
+    // One pass with a depth count and the one object being cut out: memory stays flat whatever the
+    // brackets, and time linear.
     QList<QJsonObject> objects;
-    std::optional<BracketEnds> ends;
-    for (qsizetype at = script.indexOf(u'='); at >= 0; at = script.indexOf(u'=', at + 1)) {
-        // "==", "!=", "<=", ">=", "=>" assign nothing.
-        if ((at + 1 < script.size() && (script[at + 1] == u'=' || script[at + 1] == u'>')) ||
-            (at > 0 && QStringView(u"=!<>").contains(script[at - 1])))
-            continue;
-        qsizetype i = at + 1;
-        while (i < script.size() && script[i].isSpace())
-            ++i;
-        if (i >= script.size() || script[i] != u'{')
-            continue;
-        if (!ends)
-            ends.emplace(script);
-        const QJsonValue value = ValueAt(script, i, *ends);
-        if (value.isObject())
-            objects << value.toObject();
+    int depth = 0;
+    QChar quote;
+    qsizetype start = -1;
+    int startDepth = 0;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (!quote.isNull()) {
+            if (c == u'\\')
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'{' || c == u'[') {
+            if (c == u'{' && start < 0 && AssignedHere(script, i)) {
+                start = i;
+                startDepth = depth;
+            }
+            ++depth;
+        } else if ((c == u'}' || c == u']') && depth > 0) {
+            --depth;
+            if (start >= 0 && depth == startDepth) {
+                const QJsonValue value = Parse(script, start, i + 1);
+                if (value.isObject())
+                    objects << value.toObject();
+                start = -1;
+            }
+        }
     }
     return objects;
 }
@@ -199,22 +195,26 @@ qsizetype ScriptValueEnd(const QString& text, qsizetype at) {
 } // namespace
 
 QJsonValue ScriptObjectMember(const QString& page, const QString& name, const QString& member) {
-    for (qsizetype at = page.indexOf(name); at >= 0; at = page.indexOf(name, at + name.size())) {
+    int unread = 0;
+    for (qsizetype at = page.indexOf(name); at >= 0 && unread < kMostUnreadValues; at = page.indexOf(name, at + name.size())) {
         const qsizetype i = AssignedValueStart(page, at, name.size(), u"=");
         if (i < 0 || i >= page.size() || page[i] != u'{')
             continue;
         const qsizetype end = ScriptValueEnd(page, i);
         if (end < 0)
             return QJsonValue(QJsonValue::Undefined);
+        ++unread;
         const QString object = page.mid(i, end - i + 1);
         static const QRegularExpression key(QStringLiteral("[\\s{,][\"']?(\\w+)[\"']?\\s*:\\s*"));
         for (auto it = key.globalMatch(object); it.hasNext();) {
             const auto match = it.next();
             if (match.captured(1) != member)
                 continue;
+            // The member's first value only: a scan per repeated key would make the pass quadratic.
             const QJsonValue value = ValueAt(object, match.capturedEnd());
             if (!value.isNull() && !value.isUndefined())
                 return value;
+            break;
         }
         at = end; // a later assignment of the same name may hold it
     }

@@ -3,7 +3,6 @@
 // QJsonDocument; nothing searches keys in the JSON text itself.
 #pragma once
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -14,21 +13,6 @@ namespace page_json {
 
 // The JSON value (an array, an object or a string) that starts at the position, or null.
 QJsonValue ValueAt(const QString& text, qsizetype at);
-
-// The ends of the page's brackets, found in one pass (text inside double quotes skipped), so that
-// many values of one page are cut out without scanning the page again for each.
-class BracketEnds {
-public:
-    explicit BracketEnds(const QString& text);
-    // The position of the bracket that closes the one at the position; -1 when none does.
-    qsizetype CloseOf(qsizetype open) const;
-
-private:
-    QHash<qsizetype, qsizetype> m_close;
-};
-
-// The JSON value at the position, its end taken from the bracket ends; null when it does not parse.
-QJsonValue ValueAt(const QString& text, qsizetype at, const BracketEnds& ends);
 
 // The object assigned to the script variable: the first "NAME =" or "NAME:" followed by "{" (blanks
 // allowed around the sign); null when the page has none that parses.
