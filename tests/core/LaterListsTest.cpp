@@ -7,6 +7,7 @@
 #include "TestDir.h"
 #include "commands/Download.h"
 #include "commands/GetAlbums.h"
+#include "commands/RunMessages.h"
 #include "text/PageJson.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
@@ -170,4 +171,33 @@ TEST_F(LaterLists, AddressFormsAndSeveralAddressesDownloadIntoTheirOwnFolders) {
     EXPECT_EQ(RunDownloadPass(state, port), 4);
     EXPECT_EQ(QDir(dir.path("out/大衣店/短大衣")).entryList(QDir::Files).filter(QStringLiteral("主图")).size(), 2);
     EXPECT_EQ(QDir(dir.path("out/大衣厂/批发大衣")).entryList(QDir::Files).filter(QStringLiteral("主图")).size(), 2);
+}
+
+// A later page in a shape no reader knows ends the walk with the layout outcome, the albums found so
+// far kept: a page failed.
+TEST_F(LaterLists, LaterPageOfAnotherShapeIsTheLayoutOutcome) {
+    sim::Shop shop;
+    shop.kind = "taobao";
+    shop.nick = QStringLiteral("店");
+    QList<sim::Found> found;
+    for (int i = 1; i <= 4; ++i) {
+        sim::Item item;
+        item.id = QString::number(67000 + i);
+        item.name = QStringLiteral("形状%1").arg(i);
+        found << sim::Found{shop, item};
+    }
+    const QByteArray first = sim::TaobaoSearchDataPage(found, QStringLiteral("a"), 0, 2).toUtf8();
+    Fetch(QStringLiteral("http://s.taobao.com/search?q=a"), [&](ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int) {
+        response = ST_HTTPRESPONSE();
+        response.strHeaders = QStringLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=UTF-8\r\n");
+        const bool later = QUrlQuery(QUrl(request.strUrl)).queryItemValue(QStringLiteral("s")).toInt() > 0; // page 2 on
+        response.body = later ? QByteArray("<html><body><div class=\"new-grid\">新的页面</div></body></html>") : first;
+        return true;
+    });
+    EXPECT_EQ(Names(), QStringList({"形状1", "形状2"}));
+    EXPECT_TRUE(state.Report->HadUnknownLayout());
+    ASSERT_EQ(port.messages.size(), 1);
+    EXPECT_TRUE(port.messages[0].text.startsWith(QStringLiteral("获取信息出错")));
+    EXPECT_TRUE(QFile::exists(dir.path("log.err")));
+    EXPECT_EQ(ExitStatusOf(*state.Report, true, 0, false), kExitPicturesFailed);
 }

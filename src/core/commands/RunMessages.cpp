@@ -31,7 +31,7 @@ int ExitStatusOf(const RunReport& report, bool found, int failedPictures, bool s
         return kExitNoNetwork;
     if (stopped)
         return kExitStopped;
-    if (failedPictures > 0)
+    if (failedPictures > 0 || (found && report.HadUnknownLayout())) // a page failed among those read
         return kExitPicturesFailed;
     return found ? kExitDone : kExitNothing;
 }

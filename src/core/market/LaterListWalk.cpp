@@ -1,7 +1,9 @@
 #include "LaterListWalk.h"
 
 #include "albums/AlbumList.h"
+#include "session/RunReport.h"
 #include "session/VantrelState.h"
+#include "session/WindowPort.h"
 #include "text/FileNames.h"
 
 #include <QSet>
@@ -59,6 +61,15 @@ bool IsShopHome(const QUrl& url) {
                           !kNotShops.contains(labels[0]);
     const QString path = url.path();
     return shopHost && (path.isEmpty() || path == u"/" || path == u"/index.htm");
+}
+
+// A later page of the list that no reader knows: the layout outcome, the albums found so far kept.
+// Said at once: the first page gave albums, so no later try takes this one's place.
+void ReportUnknownListPage(ListContext& context, const QString& page) {
+    context.state.Report->UnknownLayout();
+    WriteDiagnosticFile(context, QStringLiteral("log.err"), page);
+    context.port.MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote, QString(),
+                            MessageButtons::Ok);
 }
 
 } // namespace
@@ -134,8 +145,17 @@ bool WalkLaterList(ListContext& context, const QString& listAddress, const QStri
         const QString areaHint = read.areaHint;
         read = ListedPage();
         read.areaHint = areaHint;
-        if (!reader->read(page, QUrl(address), read))
+        if (reader->read(page, QUrl(address), read))
+            continue;
+        if (read.endOfList)
             break;
+        // A page of another shape: another reader may know it; else it is no list page we know.
+        const ListReader* other = ReaderOf(context, page, QUrl(address), read);
+        if (!other) {
+            ReportUnknownListPage(context, page);
+            break;
+        }
+        reader = other;
     }
     return true;
 }

@@ -35,6 +35,9 @@ struct ListedPage {
     // Where the list stood on the page (readers of rendered lists): given back to the reader with
     // the next page, so that a short last page is found in the same place.
     QString areaHint;
+    // Set by a reader that knows the page's layout but finds no item on it: the list's end, not a
+    // page of another shape.
+    bool endOfList = false;
 };
 
 struct ListReader {

@@ -34,5 +34,6 @@ bool ReadOfferSearch(const QString& page, const QUrl& pageAddress, ListedPage& o
         item.cover = WithoutListSize(Resolved(offer.value(QStringLiteral("imgUrl")).toString(), pageAddress));
         out.items << item;
     }
+    out.endOfList = out.items.isEmpty() && config.value(QStringLiteral("listOffer")).isArray();
     return !out.items.isEmpty();
 }

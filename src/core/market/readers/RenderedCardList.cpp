@@ -235,8 +235,12 @@ bool ReadRenderedCards(const QString& page, const QUrl& pageAddress, ListedPage&
     // A later page is read where the first page had its list: a page without results there has none,
     // whatever else it shows.
     const int area = out.areaHint.isEmpty() ? ListArea(elements, links) : AreaBySignature(elements, links, out.areaHint);
-    if (area < 0)
+    if (area < 0) {
+        // The list's place is there, empty: the list has ended.
+        for (int e = 0; e < elements.size() && !out.areaHint.isEmpty() && !out.endOfList; ++e)
+            out.endOfList = Signature(elements, e) == out.areaHint;
         return false;
+    }
     out.areaHint = Signature(elements, area);
     QSet<QString> seen;
     for (const ItemLink& link : links) {

@@ -67,5 +67,6 @@ bool ReadSearchAnswers(const QString& page, const QUrl& pageAddress, ListedPage&
         out.lastPage = std::max(out.lastPage, ValueText(info.value(QStringLiteral("totalPage"))).toInt());
         out.pageSize = std::max(out.pageSize, ValueText(info.value(QStringLiteral("pageSize"))).toInt());
     }
+    out.endOfList = out.items.isEmpty() && out.lastPage > 0; // the service answered, with no goods
     return !out.items.isEmpty();
 }

@@ -40,6 +40,7 @@ bool ReadShopData(const QString& page, const QUrl& pageAddress, ListedPage& out)
         }
         if (!out.items.isEmpty())
             return true;
+        out.endOfList = true; // the shop's data answered with no item
     }
     return false;
 }

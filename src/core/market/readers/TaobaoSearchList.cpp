@@ -82,8 +82,10 @@ bool ReadTaobaoSearchData(const QString& page, const QUrl& pageAddress, ListedPa
         item.sales = SalesNumber(auction.value(QStringLiteral("view_sales")).toString());
         out.items << item;
     }
-    if (out.items.isEmpty())
+    if (out.items.isEmpty()) {
+        out.endOfList = page_json::AtPath(config, QStringLiteral("mods.itemlist")).isObject();
         return false;
+    }
     ReadPager(page, out);
     return true;
 }

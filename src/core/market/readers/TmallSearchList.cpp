@@ -51,8 +51,10 @@ bool ReadTmallSearch(const QString& page, const QUrl& pageAddress, ListedPage& o
         if (ReadProduct(block, pageAddress, item))
             out.items << item;
     }
-    if (out.items.isEmpty())
+    if (out.items.isEmpty()) {
+        out.endOfList = page.contains(QStringLiteral("id=\"J_ItemList\""));
         return false;
+    }
     QString next = Attribute(TagWithClass(page, QStringLiteral("a"), QStringLiteral("ui-page-next")), QStringLiteral("href"));
     next.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     out.nextAddress = next.isEmpty() ? QString() : Resolved(next, pageAddress);
