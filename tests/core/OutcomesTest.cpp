@@ -312,3 +312,79 @@ TEST_F(Outcomes, AlbumFolderThatCannotBeMadeIsSaid) {
     EXPECT_EQ(port.messages[0].text, QStringLiteral("无法创建图集文件夹：") + dir.path("out/拦截店/拦截店1/"));
     EXPECT_EQ(port.texts[ctl::StatusLine], QStringLiteral("下载完毕，已保存0张，失败2张"));
 }
+
+namespace {
+
+// A shop whose pictures the site answers with its blocks: a sign-in, the slider check, its page.
+class PictureBlocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::Catalogue catalogue;
+        sim::Shop shop = SmallShop(QStringLiteral("taobao"), QStringLiteral("pics.taobao.com"), QStringLiteral("图店"),
+                                   {QStringLiteral("登录图"), QStringLiteral("滑块图"), QStringLiteral("滑块页图"), QStringLiteral("好图")}, 75001, 10);
+        shop.items[0].pictureAnswer = QStringLiteral("signin");
+        shop.items[1].pictureAnswer = QStringLiteral("slider");
+        shop.items[2].pictureAnswer = QStringLiteral("slider-page");
+        catalogue.shops << shop;
+        ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
+        port.texts[ctl::SavePathBox] = dir.path("out");
+        LoadCookieJar(dir.path());
+        port.texts[ctl::AddressBox] = QStringLiteral("http://pics.taobao.com/");
+        state.ListFetchState = 1;
+        FetchAlbumList(state, port);
+        ASSERT_EQ(state.Albums.size(), 4);
+        state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_MAIN_PICTURES_ONLY, true; });
+    }
+    void TearDown() override { qunsetenv("http_proxy"); }
+    int Download(const QList<int>& picked) {
+        port.selected = picked;
+        state.DownloadState = 1;
+        return RunDownloadPass(state, port);
+    }
+    bool Recorded(const QString& album) { return QFile::exists(dir.path("out/图店/") + album + QStringLiteral("/pic.wmz")); }
+
+    TestDir dir;
+    std::unique_ptr<sim::MarketSim> market;
+    VantrelState state;
+    RecordingPort port;
+};
+
+} // namespace
+
+TEST_F(PictureBlocks, EachBlockEndsTheRunAsBlockedWhenDeclined) {
+    // Declined (as on the command line): the run ends as blocked, the blocked album is not recorded.
+    const struct {
+        int album;
+        BlockKind kind;
+    } cases[] = {{0, BlockKind::SignIn}, {1, BlockKind::RobotCheck}, {2, BlockKind::RobotCheck}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.album);
+        int asked = 0;
+        port.signIn = [&](const QString&, const QString&) { return ++asked, false; };
+        Download({c.album, 3});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(state.Report->Block(), c.kind);
+        EXPECT_TRUE(state.Report->EndedByBlock());
+        EXPECT_FALSE(state.Report->BlockAddress().isEmpty());
+        EXPECT_EQ(ExitStatusOf(*state.Report, true, state.Tally->Snapshot().failed, false), kExitBlocked);
+        EXPECT_FALSE(Recorded(state.Albums.at(c.album).strName));
+        EXPECT_TRUE(port.texts[ctl::StatusLine].startsWith(QStringLiteral("下载已中断(网站要求登录或安全验证)")));
+    }
+}
+
+TEST_F(PictureBlocks, SignedInTheBlockedPicturesAreFetchedAgain) {
+    // The first block asks once; the login browser's stand-in signs in; the blocked pictures come.
+    int asked = 0;
+    port.signIn = [&](const QString&, const QString& address) {
+        ++asked;
+        ST_HTTPREQUEST request(address + QStringLiteral("&signed=1")); // the form the user sends
+        ST_HTTPRESPONSE response;
+        return FetchUrl(request, response, 0);
+    };
+    EXPECT_EQ(Download({0, 1, 2, 3}), 8);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(state.Report->EndedByBlock());
+    EXPECT_EQ(state.Tally->Snapshot().saved, 8);
+    for (const char* album : {"登录图", "滑块图", "滑块页图", "好图"})
+        EXPECT_TRUE(Recorded(QString::fromUtf8(album))) << album;
+}

@@ -47,6 +47,7 @@ Shop ReadShop(const QJsonObject& o) {
         item.era = i.value("era").toString();
         item.answer = i.value("answer").toString();
         item.html404Pictures = i.value("html404Pictures").toBool();
+        item.pictureAnswer = i.value("pictureAnswer").toString();
         for (const QJsonValue& o : i.value("options").toArray())
             item.options.append({o.toObject().value("prop").toString(), o.toObject().value("value").toString(),
                                  o.toObject().value("picture").toBool(true)});

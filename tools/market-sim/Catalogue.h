@@ -72,6 +72,10 @@ struct Item {
     // no-item page).
     QString answer{};
     bool html404Pictures = false; // the pictures answer 404 with an HTML page
+    // What the site answers in place of its pictures until the visitor signed in (in a browser: the
+    // sign-in or check page asked with "signed=1"): "signin", "slider" (redirects), "slider-page" (the
+    // slider check's page in place).
+    QString pictureAnswer{};
     // Era "today" (Taobao and Tmall: the item data as JSON in a script), "2019" (1688: option
     // blocks beside the main pictures) and "2026" carry options; "today" and "2026" a main video.
     QList<Option> options{};

@@ -300,6 +300,8 @@ Answer BlockAnswer(const QString& kind, const QString& address) {
                                    "_____tmd_____/punish?x5secdata=xd1&x5step=2&action=captchascene&pureCaptcha=\"}})"));
     if (kind == u"gone")
         return Redirect(QStringLiteral("http://err.taobao.com/error1.html?noitem=1"));
+    if (kind == u"slider-page")
+        return Page(nullptr, kSliderPage);
     // "slider" and "robot": to the check
     return Redirect(QStringLiteral("http://item.taobao.com/_____tmd_____/punish?x5secdata=xd1&x5step=2&native=0&redirect=") + Escaped(address));
 }
@@ -407,6 +409,8 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
             return NotFound();
         if (n > (description ? item->descriptionPictures : item->pictures) || item->html404Pictures)
             return NotFound();
+        if (!item->pictureAnswer.isEmpty() && !signedIn)
+            return BlockAnswer(item->pictureAnswer, address);
         return Picture(*item, n, description);
     }
     shop = ShopByHost(catalogue, lowerHost);
@@ -520,7 +524,14 @@ bool MarketSim::Start(int port) {
             host = QString::fromLatin1(request.header("Host")).section(u':', 0, 0);
             url = QUrl(QStringLiteral("http://x") + QString::fromLatin1(request.target));
         }
-        const bool signedIn = request.header("Cookie").contains(kSignedInCookie);
+        // The sign-in's cookie is the marketplace's (.taobao.com): the picture hosts know the visitor
+        // by a sign-in or check completed in a browser (its form sends "signed=1"), not by a fetch that
+        // merely followed a redirect there.
+        if ((host == QLatin1String("login.taobao.com") || url.path().startsWith(QLatin1String("/_____tmd_____/punish"))) &&
+            url.query().contains(QLatin1String("signed=1")))
+            m_signInSeen = true;
+        const bool signedIn = request.header("Cookie").contains(kSignedInCookie) ||
+                              (host.endsWith(QLatin1String("alicdn.com")) && m_signInSeen.load());
         const Answer answer = Route(m_catalogue, host, url.path(QUrl::FullyEncoded), url.query(QUrl::FullyEncoded), signedIn);
         if (answer.reset)
             return ScriptedServer::Script{ScriptedServer::Reset()};

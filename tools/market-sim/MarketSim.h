@@ -79,6 +79,7 @@ private:
     std::unique_ptr<ScriptedServer> m_server;
     int m_port = 0;
     std::atomic<int> m_requests{0};
+    std::atomic<bool> m_signInSeen{false};
     std::mutex m_failedLock;
     QSet<QString> m_failedOnce;
     mutable std::mutex m_agentLock;

@@ -3,6 +3,7 @@
 #include "HeifPictures.h"
 #include "PictureSlots.h"
 
+#include "session/BlockPages.h"
 #include "session/VantrelState.h"
 
 int DownPicFunc(const ST_DOWNJOB& job, const DownloadParams& params, VantrelState& state, WindowPort& port,
@@ -24,12 +25,37 @@ qint64 BodyBytes(const ST_HTTPRESPONSE& response) {
     return std::max<qint64>(response.nBodyBytes, response.body.size());
 }
 
+// A picture answered by the site's sign-in or robot check, as a page may be: sent there, or the
+// slider check's page in its place.
+void ReadBlock(const ST_HTTPREQUEST& request, const ST_HTTPRESPONSE& response, PictureResult& result) {
+    const QString final = response.strFinalUrl;
+    if (!final.isEmpty() && IsSignInAddress(final) && !IsSignInAddress(request.strUrl))
+        result.block = BlockKind::SignIn;
+    else if (!final.isEmpty() && IsRobotCheckAddress(final) && !IsRobotCheckAddress(request.strUrl))
+        result.block = BlockKind::RobotCheck;
+    else if (response.bNotPicture && HasSliderMarks(QString::fromUtf8(response.body.left(64 * 1024))))
+        result.block = BlockKind::RobotCheck;
+    if (result.block != BlockKind::None) {
+        result.blockAddress = final.isEmpty() ? request.strUrl : final;
+        result.outcome = DownloadTally::Outcome::Failed;
+    }
+}
+
+PictureResult Result(DownloadTally::Outcome outcome, int64_t bytes) {
+    PictureResult result;
+    result.outcome = outcome;
+    result.bytes = bytes;
+    return result;
+}
+
 PictureResult ResultOf(const ST_HTTPREQUEST& request, const ST_HTTPRESPONSE& response, bool fetched) {
     if (fetched && (response.bSaved || request.strSavePath.isEmpty()))
-        return {DownloadTally::Outcome::Saved, BodyBytes(response), QString()};
+        return Result(DownloadTally::Outcome::Saved, BodyBytes(response));
     if (!fetched && response.bOutsideLimits)
-        return {DownloadTally::Outcome::OutsideLimits, 0, QString()};
-    return {DownloadTally::Outcome::Failed, 0, QString()};
+        return Result(DownloadTally::Outcome::OutsideLimits, 0);
+    PictureResult failed = Result(DownloadTally::Outcome::Failed, 0);
+    ReadBlock(request, response, failed);
+    return failed;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "session/DownloadJob.h"
 #include "session/DownloadTally.h"
 #include "session/PictureKind.h"
+#include "session/RunReport.h"
 
 #include <QMap>
 #include <QString>
@@ -67,6 +68,8 @@ struct PictureResult {
     DownloadTally::Outcome outcome = DownloadTally::Outcome::Failed;
     int64_t bytes = 0;
     QString renamedTo; // the job's name of the picture when saving changed its extension (HEIC, AVIF)
+    BlockKind block = BlockKind::None; // the site answered with a sign-in or a robot check
+    QString blockAddress;              // the page it sent, to open in the login browser
 };
 
 // One picture of the job: the request of its worker, and the alternative address rule.

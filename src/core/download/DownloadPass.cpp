@@ -3,6 +3,7 @@
 #include "FileTimes.h"
 #include "PictureSlots.h"
 #include "http/CookieJar.h"
+#include "session/BlockPages.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
@@ -44,6 +45,29 @@ PictureSlots::Ending AlbumEnding(VantrelState& state) {
             FixAlbumFormats(job);
         if (Flags(state) & SAVE_FIX_ORDER)
             FixAlbumOrder(job);
+    };
+}
+
+// Pictures the site answers with a sign-in or a robot check block the run as pages do: the first
+// asks once (the login browser, where the front end has one); signed in, blocked pictures are
+// fetched again; declined, or blocked once more, the run ends as blocked and its albums with blocked
+// pictures are not recorded.
+PictureSlots::BlockHandler PictureBlockHandler(VantrelState& state, WindowPort& port) {
+    auto signedIn = std::make_shared<bool>(false);
+    return [&state, &port, signedIn](BlockKind kind, const QString& where, bool again) {
+        if (state.Report->EndedByBlock())
+            return false;
+        if (!again) {
+            if (state.Report->Blocked(kind, where))
+                *signedIn = port.SignInAfterBlock(kind, BlockMessage(kind), where);
+            if (*signedIn)
+                return true; // blocked before the sign-in: once more after it
+        }
+        // Declined, or blocked again after signing in: the run ends as blocked.
+        state.Report->EndByBlock();
+        SetDownloadStateUnlessStopped(state.DownloadState, kDownloadStopRequested);
+        state.WorkerStopFlag = 1;
+        return false;
     };
 }
 
@@ -121,7 +145,7 @@ int DownloadPass(DownloadContext& context) {
         port.MessageBox(Deciphered(stored::kNoSelectionMessage), QString(), MessageButtons::Ok);
     // Cleared for this pass, unless the stop was asked meanwhile (its state is stored before its flag).
     state.WorkerStopFlag = state.DownloadState == kDownloadStopRequested ? 1 : 0;
-    PictureSlots pictureSlots(params, state, port, context.fetch, int(picked.size()));
+    PictureSlots pictureSlots(params, state, port, context.fetch, int(picked.size()), PictureBlockHandler(state, port));
     int total = 0;
     for (int k = 0; k < picked.size(); ++k) {
         if (state.DownloadState == kDownloadStopRequested)

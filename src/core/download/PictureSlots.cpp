@@ -62,6 +62,8 @@ struct PictureSlots::Shared {
     const PictureFetcher fetch;
     const std::shared_ptr<DownloadTally> tally; // held here: late slots may outlive the window's state
     const std::shared_ptr<RunReport> report;
+    PictureSlots::BlockHandler onBlock; // set before the slots start
+    std::mutex blockLock;               // one block handled at a time
     // The window's stop flag. Read by a slot only while closing is false (under the lock): after that
     // the window's state may be gone.
     const std::atomic<uint8_t>& stopFlag;
@@ -120,10 +122,27 @@ namespace {
 
 using Shared = PictureSlots::Shared;
 
+// Whether a picture the site answered with a block may be fetched again: the handler asks (the first
+// block of the run) or ends the run. Never once the coordinator has closed.
+bool MayFetchAgain(Shared& shared, const PictureResult& result, bool again) {
+    {
+        const std::lock_guard<std::mutex> lock(shared.lock);
+        if (shared.closing || !shared.onBlock)
+            return false;
+    }
+    const std::lock_guard<std::mutex> one(shared.blockLock);
+    return shared.onBlock(result.block, result.blockAddress, again);
+}
+
 void FetchOne(Shared& shared, AlbumRun& album, int picture) {
     PictureResult result;
     try {
         result = FetchPicture(album.job, picture, shared.params, shared.fetch);
+        if (result.block != BlockKind::None && MayFetchAgain(shared, result, false)) {
+            result = FetchPicture(album.job, picture, shared.params, shared.fetch); // signed in: once more
+            if (result.block != BlockKind::None)
+                MayFetchAgain(shared, result, true); // blocked again: the run ends as blocked
+        }
     } catch (...) {
         // a failed picture counts as finished like a good one
     }
@@ -195,8 +214,10 @@ void StartSlotsLocked(const std::shared_ptr<Shared>& shared) {
 } // namespace
 
 PictureSlots::PictureSlots(const DownloadParams& params, VantrelState& state, WindowPort& port, const PictureFetcher& fetch,
-                           int albumsPicked)
-    : m_shared(std::make_shared<Shared>(params, fetch, state)), m_state(state), m_port(port), m_albumsPicked(albumsPicked) {}
+                           int albumsPicked, BlockHandler onBlock)
+    : m_shared(std::make_shared<Shared>(params, fetch, state)), m_state(state), m_port(port), m_albumsPicked(albumsPicked) {
+    m_shared->onBlock = std::move(onBlock);
+}
 
 PictureSlots::~PictureSlots() {
     Finish();

@@ -19,9 +19,13 @@ public:
     // What is done when an album's pictures have all ended (stopped: the pass was stopped before). On
     // the coordinator thread, in album order.
     using Ending = std::function<void(ST_DOWNJOB& job, int failed, bool stopped)>;
+    // What is done when the site answers a picture with a sign-in or a robot check (again: on the
+    // picture's second fetch): true when the picture may be fetched again (the user signed in), false
+    // when the run ends as blocked. On a slot's thread; one at a time.
+    using BlockHandler = std::function<bool(BlockKind kind, const QString& where, bool again)>;
 
     PictureSlots(const DownloadParams& params, VantrelState& state, WindowPort& port, const PictureFetcher& fetch,
-                 int albumsPicked);
+                 int albumsPicked, BlockHandler onBlock = nullptr);
     ~PictureSlots(); // finishes the pass's albums (see Finish)
     PictureSlots(const PictureSlots&) = delete;
     PictureSlots& operator=(const PictureSlots&) = delete;

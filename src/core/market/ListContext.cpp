@@ -1,4 +1,5 @@
 #include "ListContext.h"
+#include "session/BlockPages.h"
 
 #include "PageAnswers.h"
 #include "PageReadAhead.h"
@@ -105,12 +106,6 @@ bool WaitPagePause(VantrelState& state) {
         std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(50)));
     }
     return false;
-}
-
-QString BlockMessage(BlockKind kind) {
-    if (kind == BlockKind::SignIn)
-        return QStringLiteral("网站要求登录后才能继续读取。是否打开登录窗口？登录后关闭该窗口，程序会从中断处继续。");
-    return QStringLiteral("网站要求通过安全验证(滑块验证)后才能继续读取。是否打开登录窗口完成验证？完成后关闭该窗口，程序会从中断处继续。");
 }
 
 bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where) {

@@ -62,8 +62,7 @@ bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
 // when the stop was asked.
 bool WaitPagePause(VantrelState& state);
 
-// The question a block asks the user.
-QString BlockMessage(BlockKind kind);
+
 
 // The site blocked a page (where: the page it sent). The first block of a run asks the user to sign
 // in through the port; true when the page is to be fetched again. Otherwise the run ends with what it

@@ -1,5 +1,6 @@
 #include "PageAnswers.h"
 
+#include "session/BlockPages.h"
 #include "text/PageJson.h"
 
 #include <QUrl>
@@ -10,29 +11,9 @@ namespace {
 
 const QString kSignInPage = QStringLiteral("https://login.taobao.com/member/login.jhtml?redirectURL=");
 
-bool IsSignInAddress(const QString& address) {
-    const QUrl url(address);
-    const QString host = url.host().toLower();
-    return host == u"login.taobao.com" || host == u"login.tmall.com" || host == u"login.1688.com" ||
-           address.contains(QStringLiteral("/havanaone/login")) || url.path().endsWith(QStringLiteral("/member/login.jhtml"));
-}
-
-bool IsRobotCheckAddress(const QString& address) {
-    return address.contains(QStringLiteral("/_____tmd_____/punish")) || address.contains(QStringLiteral("x5secdata="));
-}
-
 bool IsSignInPage(const QString& text) {
     return (text.contains(QStringLiteral("TPL_username")) && text.contains(QStringLiteral("TPL_password"))) ||
            (text.contains(QStringLiteral("J_LoginBox")) && text.contains(QStringLiteral("login.jhtml")));
-}
-
-bool HasSliderMarks(const QString& text) {
-    for (const char* mark : {"nocaptcha", "nc_1_n1z", "g.alicdn.com/sd/nch5/", "/sd/ncpc/",
-                             "Sorry, we have detected unusual traffic from your network"}) {
-        if (text.contains(QLatin1String(mark)))
-            return true;
-    }
-    return false;
 }
 
 // The text as a data service's answer ({"api":…,"ret":[…],"data":{…}}, or that inside a JSONP
