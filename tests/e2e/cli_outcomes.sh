@@ -30,6 +30,24 @@ albums http://blocked.taobao.com/ --wait 61|2|--wait takes seconds from 0 to 60
 download http://bad.taobao.com/ --pick=|2|--pick needs rows
 download http://bad.taobao.com/ --pick 9 --no-render|2|rows as 1,3,5-7, from 1 to 3
 TABLE
+# Pictures answered with the slider check: the run ends as blocked (status 3, the page to open), the
+# blocked album not recorded.
+run download http://slider.taobao.com/ --save-path slider --no-render
+[ "$status" -eq 3 ] || fail "blocked pictures: status $status: $(cat err.txt)"
+grep -qF '_____tmd_____/punish' err.txt || fail "blocked pictures: no page to open: $(cat err.txt)"
+[ ! -e slider/滑块店/滑块一/pic.wmz ] || fail "a blocked album was recorded"
+
+# Page text is data: an option named like a path writes inside the album folder, block words in a
+# name block nothing.
+run download http://text.taobao.com/ --save-path text --no-render
+[ "$status" -eq 0 ] || fail "page text: status $status: $(cat err.txt)"
+"$cli" settings sku-pictures=1 > /dev/null
+run download http://text.taobao.com/ --pick 1 --save-path text2 --no-render
+"$cli" settings sku-pictures=0 > /dev/null
+[ "$status" -eq 0 ] || fail "option names: status $status: $(cat err.txt)"
+[ -f "text2/文本店/选项款/anabsolutepathwritten-by-page_x.jpg" ] || fail "option picture: $(find text2)"
+[ ! -e /an/absolute/path/written-by-page_x.jpg ] || fail "a page's text became a path"
+
 # Blocked: the albums found before the block are still listed.
 run albums http://blocked.taobao.com/ --no-render
 [ "$(wc -l < out.txt)" -eq 2 ] || fail "albums before the block: $(cat out.txt)"
