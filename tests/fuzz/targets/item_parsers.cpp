@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         ListContext pages{state, port, fetch};
         DownloadContext download{state, port, nullptr, fetch};
-        const ItemPictureSink sink = [&](const QString& address, const QString& name, const QString& headers, PictureKind) {
-            FUZZ_CHECK(!name.startsWith(u'/')); // parsers never hand over a full path
-            AddPicture(download, address, name, headers, 0);
+        // Option names and the like come from the page as they are: AddPicture makes them names.
+        state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags |= SAVE_SKU_PICTURES | SAVE_MAIN_VIDEO, true; });
+        const ItemPictureSink sink = [&](const QString& address, const QString& name, const QString& headers, PictureKind kind) {
+            AddPicture(download, address, name, headers, 0, kind);
         };
         if (offer)
             GetOfferPictures(pages, 0, sink);
@@ -48,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ST_DOWNJOB& job = state.DownloadJob;
         FUZZ_CHECK(job.folder.startsWith(base) && !job.folder.contains(QStringLiteral("/../")));
         for (const QString& name : job.names) {
-            FUZZ_CHECK(!name.isEmpty() && !name.contains(u'/') && name != QLatin1String(".."));
+            // A name, or a kind's sub-folder and a name: never a path of the page's making.
+            const QStringList parts = name.split(u'/');
+            FUZZ_CHECK(parts.size() <= 2);
+            for (const QString& part : parts)
+                FUZZ_CHECK(!part.isEmpty() && part != QLatin1String(".") && part != QLatin1String(".."));
             FUZZ_CHECK(name.toUtf8().size() <= 255);
         }
     }
