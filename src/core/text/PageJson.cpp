@@ -24,6 +24,19 @@ qsizetype AssignedValueStart(const QString& page, qsizetype at, qsizetype nameSi
     return i;
 }
 
+// The position of the quote that closes the script string opening at the position (" or ', with
+// backslash escapes); the text's end when it is never closed.
+qsizetype StringEnd(const QString& text, qsizetype at) {
+    const QChar quote = text[at];
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] == u'\\')
+            ++i;
+        else if (text[i] == quote)
+            return i;
+    }
+    return text.size();
+}
+
 // How many broken values of one name are looked at before the page is given up on.
 constexpr int kMostUnreadValues = 8;
 
@@ -126,18 +139,12 @@ QList<QJsonObject> AssignedObjects(const QString& script) {
     // brackets, and time linear.
     QList<QJsonObject> objects;
     int depth = 0;
-    QChar quote;
     qsizetype start = -1;
     int startDepth = 0;
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script[i];
-        if (!quote.isNull()) {
-            if (c == u'\\')
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
+        if (c == u'"' || c == u'\'') {
+            i = StringEnd(script, i);
         } else if (c == u'{' || c == u'[') {
             if (c == u'{' && start < 0 && AssignedHere(script, i)) {
                 start = i;
@@ -173,16 +180,10 @@ namespace {
 // The end of a script value that starts with a bracket: strings in " or ' skipped; -1 when open.
 qsizetype ScriptValueEnd(const QString& text, qsizetype at) {
     int depth = 0;
-    QChar quote;
     for (qsizetype i = at; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == u'\\')
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
+        if (c == u'"' || c == u'\'') {
+            i = StringEnd(text, i);
         } else if (c == u'[' || c == u'{') {
             ++depth;
         } else if ((c == u']' || c == u'}') && --depth == 0) {
