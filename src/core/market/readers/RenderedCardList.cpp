@@ -55,7 +55,10 @@ void Tokenize(const QString& page, QList<Element>& elements, QList<ItemLink>& li
     QMap<int, int> linkOfElement; // element of an open item link → its index in links
     qsizetype from = 0;
     while (true) {
-        const auto match = tag.match(page, from);
+        // The whole page is checked for valid UTF-16 at the first match only: a check at each would
+        // make the pass quadratic.
+        const auto match = tag.match(page, from, QRegularExpression::NormalMatch,
+                                     from == 0 ? QRegularExpression::NoMatchOption : QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch())
             break;
         from = match.capturedEnd();

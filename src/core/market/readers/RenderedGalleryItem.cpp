@@ -34,7 +34,10 @@ QStringList Lists(const QString& text) {
     };
     static const QRegularExpression opening(QStringLiteral("<(ul|ol)\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     for (qsizetype from = 0;;) {
-        const auto match = opening.match(text, from);
+        // The text is checked for valid UTF-16 at the first match only (a check at each would make
+        // the pass quadratic).
+        const auto match = opening.match(text, from, QRegularExpression::NormalMatch,
+                                         from == 0 ? QRegularExpression::NoMatchOption : QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch())
             break;
         const bool ul = match.captured(1).compare(QStringLiteral("ul"), Qt::CaseInsensitive) == 0;
