@@ -148,7 +148,7 @@ QString HelpText(const QString& command) {
                                "Run vantrel-cli COMMAND --help for a command's options.\n");
     }
     if (command == u"albums" || command == u"download")
-        text += QStringLiteral("  -i FILE      more addresses, one a line (- for standard input)\n"
+        text += QStringLiteral("  -i FILE      more addresses, one a line (- for standard input; at most 16 MiB, lines of 8 KiB)\n"
                                "  --wait SECONDS  pause between page fetches (0 to 60, spread at random by 50%)\n"
                                "  --render     read every page through the browser engine\n"
                                "  --no-render  never fall back to the browser engine when a plain read finds nothing\n"
@@ -161,7 +161,8 @@ QString HelpText(const QString& command) {
     if (command.isEmpty() || command == u"download" || command == u"albums")
         text += QStringLiteral("\nExit status: 0 the run did its work; 1 it found nothing (no album, no picture, an item that\n"
                                "is gone, not a marketplace address, a page no reader knows); 2 usage error; 3 the site asked\n"
-                               "to sign in or to pass a robot check; 4 some pictures failed; 5 the site cannot be reached;\n"
+                               "to sign in or to pass a robot check; 4 some pictures failed, or a later list page no reader\n"
+                               "knows; 5 the site cannot be reached;\n"
                                "130 stopped (Ctrl-C). When several apply, the first of 2, 3, 5, 130, 4, 1.\n");
     return text;
 }
