@@ -2,6 +2,7 @@
 #include "RecordingPort.h"
 #include "TestDir.h"
 #include "commands/Download.h"
+#include "commands/RunMessages.h"
 #include "commands/GetAlbums.h"
 #include "download/DownProc.h"
 #include "market/ChangeSource.h"
@@ -14,6 +15,9 @@
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <numeric>
 #include <thread>
@@ -386,8 +390,10 @@ TEST_F(DownloadEndToEnd, SavePathProblems) {
     port.texts[ctl::SavePathBox] = dir.path("file/below");
     EXPECT_EQ(Download({0}), 0);
     ASSERT_EQ(port.messages.size(), 3);
-    EXPECT_EQ(port.messages[1].text, dir.path("file/below"));
+    // The folder and the system's reason, in the user's language.
+    EXPECT_EQ(port.messages[1].text, dir.path("file/below") + u'\n' + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     EXPECT_EQ(port.messages[2].text, QStringLiteral("请检测设置的保存路径是否有误"));
+    EXPECT_EQ(ExitStatusOf(*state.Report, false, 0, false), kExitSavePath);
 
     port.texts[ctl::SavePathBox] = dir.path("out");
     EXPECT_EQ(Download({}), 0);

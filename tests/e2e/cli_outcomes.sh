@@ -29,6 +29,7 @@ albums http://www.example.org/shop --no-render|1|这不是淘宝、天猫或1688
 albums http://blocked.taobao.com/ --wait 61|2|--wait takes seconds from 0 to 60
 download http://bad.taobao.com/ --pick=|2|--pick needs rows
 download http://bad.taobao.com/ --pick 9 --no-render|2|rows as 1,3,5-7, from 1 to 3
+download http://bad.taobao.com/ --pick 1 --save-path /etc/passwd/pictures --no-render|6|message: /etc/passwd/pictures
 TABLE
 # Pictures answered with the slider check: the run ends as blocked (status 3, the page to open), the
 # blocked album not recorded.

@@ -25,6 +25,8 @@ QString BlockedElsewhereMessage(bool signIn, const QString& address) {
 }
 
 int ExitStatusOf(const RunReport& report, bool found, int failedPictures, bool stopped) {
+    if (report.HadSavePathFailure())
+        return kExitSavePath;
     if (report.Block() != BlockKind::None)
         return kExitBlocked;
     if (report.HadNetworkFailure())

@@ -23,6 +23,7 @@ enum ExitStatus : int {
     kExitBlocked = 3,
     kExitPicturesFailed = 4,
     kExitNoNetwork = 5,
+    kExitSavePath = 6,
     kExitStopped = 130,
 };
 

@@ -125,6 +125,7 @@ int DownloadPass(DownloadContext& context) {
     base += listFolder + listSubFolder;
     if (!CreateFolderTree(base, port)) {
         port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
+        state.Report->SavePathFailed();
         state.DownloadState = 0;
         return 0;
     }
@@ -154,6 +155,7 @@ int DownloadPass(DownloadContext& context) {
         QString albumBase = AlbumBase(state.Albums.at(picked[k]), saveRoot, base);
         if (albumBase != base && !CreateFolderTree(albumBase, port)) {
             port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
+            state.Report->SavePathFailed();
             continue;
         }
         job.folder = albumBase;

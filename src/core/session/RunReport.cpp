@@ -54,6 +54,16 @@ void RunReport::EndByBlock() {
     m_v.endedByBlock = true;
 }
 
+void RunReport::SavePathFailed() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_v.savePath = true;
+}
+
+bool RunReport::HadSavePathFailure() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_v.savePath;
+}
+
 void RunReport::PictureFailed(const QString& address, const QString& albumName) {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_v.failedPictures << address;

@@ -26,6 +26,8 @@ public:
     // The user declined to sign in (or a front end cannot): the run ends with what it found.
     void EndByBlock();
     void PictureFailed(const QString& address, const QString& albumName);
+    // The save path (or an album's folder below it) could not be made or written: its own outcome.
+    void SavePathFailed();
 
     // The pause before the next page fetch: none before the run's first page; else the user's pause
     // spread by ±50 %, at least 3 s after a block and doubled with each further block. Seconds.
@@ -44,6 +46,7 @@ public:
     QStringList NotMarketplaceAddresses() const;
     QStringList FailedPictures() const;
     QStringList AlbumsWithFailures() const;
+    bool HadSavePathFailure() const;
 
 private:
     // The values of one run, started afresh by Start.
@@ -61,6 +64,7 @@ private:
         QStringList notMarketplace;
         QStringList failedPictures;
         QStringList failedAlbums;
+        bool savePath = false;
     };
     mutable std::mutex m_lock;
     Values m_v;
