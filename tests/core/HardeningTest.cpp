@@ -15,6 +15,7 @@
 #include "market/ListContext.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
+#include "settings/ProgramIni.h"
 #include "text/FileNames.h"
 
 #include <QDir>
@@ -191,6 +192,16 @@ TEST(Hardening, NoWritesThroughLinksAndPrivateFiles) {
         EXPECT_GT(written.size(), 0) << name;
     }
     EXPECT_EQ(ReadHistory(job.folder), QStringLiteral("http://img.alicdn.com/1.jpg"));
+
+    // vantrel.ini too: a link at its name is replaced, its target left alone; the keys kept.
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(dir.path("vantrel.ini")).constData()), 0);
+    EXPECT_TRUE(WritePagePause(dir.path(), 7));
+    WriteWindowGeometry(dir.path(), QByteArray("\x01geometry"));
+    EXPECT_EQ(dir.read("victim.txt"), "precious");
+    EXPECT_FALSE(QFileInfo(dir.path("vantrel.ini")).isSymLink());
+    EXPECT_EQ(ReadPagePause(dir.path()), 7);
+    EXPECT_EQ(ReadWindowGeometry(dir.path()), QByteArray("\x01geometry"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("vantrel.ini.*")}, QDir::Files), QStringList()); // no copy left
 
     // The login and the diagnostic files are this user's alone, whatever the umask.
     const mode_t umaskBefore = ::umask(0);
