@@ -115,6 +115,10 @@ QString RedirectTarget(const QString& asked, const ST_HTTPRESPONSE& response) {
 // at most five, each through a short-link host or to a marketplace page; where it leads elsewhere,
 // nothing is fetched there and the message names it. Empty then, and when it leads nowhere.
 QString FollowShortLink(const PageFetcher& fetch, WindowPort& port, const QString& address) {
+    const auto ledElsewhere = [&port](const QString& where) {
+        port.MessageBox(QStringLiteral("这个短链接没有指向淘宝、天猫或1688的页面：") + where, QString(), MessageButtons::Ok);
+        return QString();
+    };
     QString current = address;
     for (int hop = 0; hop < kMostShortLinkHops; ++hop) {
         ST_HTTPREQUEST request = PageRequest();
@@ -130,16 +134,13 @@ QString FollowShortLink(const PageFetcher& fetch, WindowPort& port, const QStrin
         }
         if (next.isEmpty())
             return QString();
-        if (!IsShortLinkHost(next) && !IsMarketplacePage(next)) {
-            port.MessageBox(QStringLiteral("这个短链接没有指向淘宝、天猫或1688的页面：") + next, QString(), MessageButtons::Ok);
-            return QString();
-        }
+        if (!IsShortLinkHost(next) && !IsMarketplacePage(next))
+            return ledElsewhere(next);
         if (!IsShortLinkHost(next))
             return ShortLinkTarget(next, QString());
         current = next;
     }
-    port.MessageBox(QStringLiteral("这个短链接没有指向淘宝、天猫或1688的页面：") + current, QString(), MessageButtons::Ok);
-    return QString();
+    return ledElsewhere(current);
 }
 
 // Reads the albums of one address into the list (1688 offers: ListPageKind 2).

@@ -87,7 +87,9 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
         fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
     }
     PictureResult result = ResultOf(request, response, fetched);
-    if (result.outcome == DownloadTally::Outcome::Saved && response.bSaved && !video) {
+    const IsoMedia media = IsoMediaOf(response.body); // a saved picture's head stays in the body
+    if (result.outcome == DownloadTally::Outcome::Saved && response.bSaved && !video &&
+        (media == IsoMedia::Heic || media == IsoMedia::Avif)) {
         // A HEIC or AVIF original becomes a JPEG, or keeps its own extension: never a ".jpg" that
         // holds no JPEG.
         const QString finished = FinishHeifPicture(request.strSavePath, params.jpegPictures);

@@ -64,9 +64,7 @@ PictureSlots::BlockHandler PictureBlockHandler(VantrelState& state, WindowPort& 
                 return true; // blocked before the sign-in: once more after it
         }
         // Declined, or blocked again after signing in: the run ends as blocked.
-        state.Report->EndByBlock();
-        SetDownloadStateUnlessStopped(state.DownloadState, kDownloadStopRequested);
-        state.WorkerStopFlag = 1;
+        EndRunAsBlocked(state);
         return false;
     };
 }

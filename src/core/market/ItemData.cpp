@@ -65,8 +65,8 @@ const QRegularExpression& OptionBlockTag() {
 }
 
 // The option props of the offer's data ("skuProps"), in order.
-QJsonArray SkuProps(const QString& page) {
-    for (const QJsonObject& data : OfferDataObjects(page)) {
+QJsonArray SkuProps(const QList<QJsonObject>& offerData) {
+    for (const QJsonObject& data : offerData) {
         const QJsonValue props = page_json::FindKey(data, QStringLiteral("skuProps"));
         if (props.isArray())
             return props.toArray();
@@ -111,7 +111,7 @@ QList<ItemOption> OfferOptionBlocks(const QString& page) {
     // Each block's name finds its prop in the page data; else the first prop with pictures.
     QString defaultProp;
     QHash<QString, QString> propOfValue;
-    for (const QJsonValue& prop : SkuProps(page)) {
+    for (const QJsonValue& prop : SkuProps(OfferDataObjects(page))) {
         const QString propName = Text(prop.toObject().value(QStringLiteral("prop")));
         for (const QJsonValue& value : prop.toObject().value(QStringLiteral("value")).toArray()) {
             propOfValue.insert(Text(value.toObject().value(QStringLiteral("name"))), propName);
@@ -137,8 +137,12 @@ QString WithoutOptionBlocks(const QString& page) {
 }
 
 QList<ItemOption> OfferDataOptions(const QString& page) {
+    return OfferDataOptions(OfferDataObjects(page));
+}
+
+QList<ItemOption> OfferDataOptions(const QList<QJsonObject>& offerData) {
     QList<ItemOption> options;
-    for (const QJsonValue& prop : SkuProps(page)) {
+    for (const QJsonValue& prop : SkuProps(offerData)) {
         const QString propName = Text(prop.toObject().value(QStringLiteral("prop")));
         for (const QJsonValue& value : prop.toObject().value(QStringLiteral("value")).toArray()) {
             const QString picture = Text(value.toObject().value(QStringLiteral("imageUrl")));
@@ -150,5 +154,9 @@ QList<ItemOption> OfferDataOptions(const QString& page) {
 }
 
 QString OfferVideo(const QString& page) {
-    return OfferDataText(page, QStringLiteral("videoUrl"));
+    return OfferVideo(OfferDataObjects(page));
+}
+
+QString OfferVideo(const QList<QJsonObject>& offerData) {
+    return OfferDataText(offerData, QStringLiteral("videoUrl"));
 }

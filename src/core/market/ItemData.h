@@ -4,6 +4,7 @@
 // the page's script context. Also the options and the video of 1688 offer pages.
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,3 +37,6 @@ QString WithoutOptionBlocks(const QString& page);
 // ("videoUrl").
 QList<ItemOption> OfferDataOptions(const QString& page);
 QString OfferVideo(const QString& page);
+// The same from the offer's data objects read once (OfferDataObjects in ItemReaders.h).
+QList<ItemOption> OfferDataOptions(const QList<QJsonObject>& offerData);
+QString OfferVideo(const QList<QJsonObject>& offerData);

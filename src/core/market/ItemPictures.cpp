@@ -22,12 +22,6 @@ uint16_t Flags(const ListContext& context) {
     return context.state.Settings.SaveSet(context.state.CurrentSite()).wFlags;
 }
 
-QString WithScheme(QString address) {
-    if (!address.contains(QStringLiteral("http")))
-        address.prepend(QStringLiteral("http:"));
-    return address;
-}
-
 void ReportLayout(ListContext& context, const QString& page, int albumIndex) {
     // A check or a sign-in page that no redirect announced is no layout to report.
     const BlockKind block = BlockInPage(page);

@@ -8,10 +8,9 @@
 
 namespace {
 
-QString WithScheme(const QString& address) {
-    if (address.isEmpty() || address.contains(QStringLiteral("http")))
-        return address;
-    return QStringLiteral("http:") + address;
+// A description address to fetch, with a scheme; none stays none.
+QString FetchableAddress(const QString& address) {
+    return address.isEmpty() ? address : WithScheme(address);
 }
 
 // The element that starts at the position, to its matching "</div>" (nested divs counted).
@@ -99,6 +98,12 @@ bool ReadDescriptionOnlyItem(const QString& page, const QString&, ItemPage& out)
     return !out.descriptionAddress.isEmpty();
 }
 
+QString WithScheme(QString address) {
+    if (!address.contains(QStringLiteral("http")))
+        address.prepend(QStringLiteral("http:"));
+    return address;
+}
+
 QStringList DrawnDescriptionPictures(const QString& page) {
     const qsizetype id = page.indexOf(QStringLiteral("id=\"imageTextInfo-content\""));
     if (id < 0)
@@ -145,12 +150,12 @@ QString OlderOfferDescriptionAddress(const QString& page) {
 
 QString DescriptionToFetch(const QString& page, const QString& pageAddress, bool rendered) {
     if (page.contains(QStringLiteral("data-tfs-url=\"")))
-        return WithScheme(OlderOfferDescriptionAddress(page));
+        return FetchableAddress(OlderOfferDescriptionAddress(page));
     if (page.indexOf(kDescriptionMarkWithScheme) >= 1 || page.indexOf(kDescriptionMark) >= 1)
-        return WithScheme(OlderItemDescriptionAddress(page));
+        return FetchableAddress(OlderItemDescriptionAddress(page));
     ItemPage read;
     if (ReadLaterItemPage(page, pageAddress, rendered, read) || ReadLaterOfferPage(page, pageAddress, read))
-        return WithScheme(read.descriptionAddress);
+        return FetchableAddress(read.descriptionAddress);
     return QString();
 }
 
@@ -170,7 +175,11 @@ QList<QJsonObject> OfferDataObjects(const QString& page) {
 }
 
 QString OfferDataText(const QString& page, const QString& key) {
-    for (const QJsonObject& object : OfferDataObjects(page)) {
+    return OfferDataText(OfferDataObjects(page), key);
+}
+
+QString OfferDataText(const QList<QJsonObject>& offerData, const QString& key) {
+    for (const QJsonObject& object : offerData) {
         const QJsonValue value = page_json::FindKey(object, key);
         if (value.isString() && !value.toString().trimmed().isEmpty())
             return value.toString().trimmed();

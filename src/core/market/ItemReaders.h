@@ -45,6 +45,9 @@ bool ReadLaterOfferPage(const QString& page, const QString& pageAddress, ItemPag
 // layouts included), with a scheme; empty when it fetches none.
 QString DescriptionToFetch(const QString& page, const QString& pageAddress, bool rendered);
 
+// An address without "http" gets "http:" in front (a scheme-relative "//host/…" becomes http).
+QString WithScheme(QString address);
+
 // The description an item page has drawn already (id="imageTextInfo-content"): its pictures' lazy
 // addresses, never the placeholder; empty when the page has none drawn.
 QStringList DrawnDescriptionPictures(const QString& page);
@@ -59,6 +62,7 @@ QString OlderOfferDescriptionAddress(const QString& page);
 QList<QJsonObject> OfferDataObjects(const QString& page);
 // The first text under the key in the offer's data ("companyName", "subject"); empty when missing.
 QString OfferDataText(const QString& page, const QString& key);
+QString OfferDataText(const QList<QJsonObject>& offerData, const QString& key);
 
 // Each reader, for the table and its tests.
 bool ReadIceItemData(const QString& page, const QString& pageAddress, ItemPage& out);

@@ -115,13 +115,7 @@ bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where
     if (state.Report->Blocked(kind, where) && context.port.SignInAfterBlock(kind, BlockMessage(kind), where))
         return true;
     // Declined (or asked before in this run): the run ends with what it found so far.
-    state.Report->EndByBlock();
-    if (state.ListFetchState == 1)
-        state.ListFetchState = 2;
-    if (state.DownloadState != 0) {
-        state.DownloadState = kDownloadStopRequested;
-        state.WorkerStopFlag = 1;
-    }
+    EndRunAsBlocked(state);
     return false;
 }
 

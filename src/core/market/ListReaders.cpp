@@ -87,25 +87,12 @@ QStringList Blocks(const QString& page, const QList<qsizetype>& starts) {
     return blocks;
 }
 
-namespace {
-
-// Whether a picture address is a placeholder that lazy lists show before the real picture.
-bool IsPlaceholderPicture(const QString& address) {
-    const QString lower = address.trimmed().toLower();
-    if (lower.isEmpty() || lower.startsWith(QStringLiteral("data:")))
-        return true;
-    const QString file = lower.section(u'/', -1).section(u'?', 0, 0);
-    return file == QLatin1String("s.gif") || file == QLatin1String("spaceball.gif") ||
-           file == QLatin1String("blank.gif") || file == QLatin1String("lazyload.png");
-}
-
-} // namespace
-
 QString CoverPicture(const QString& imgTag, const QString& lazyAttribute, const QUrl& pageAddress) {
     QString cover = Attribute(imgTag, lazyAttribute);
-    if (IsPlaceholderPicture(cover))
+    // The placeholder files by their address alone: a list's covers are small by design.
+    if (later::IsPlaceholder(cover, QString()))
         cover = Attribute(imgTag, QStringLiteral("src"));
-    return IsPlaceholderPicture(cover) ? QString() : FullSizeCover(cover, pageAddress);
+    return later::IsPlaceholder(cover, QString()) ? QString() : FullSizeCover(cover, pageAddress);
 }
 
 } // namespace list_reading

@@ -1,5 +1,7 @@
 #include "BlockPages.h"
 
+#include "VantrelState.h"
+
 #include <QUrl>
 
 bool IsSignInAddress(const QString& address) {
@@ -28,3 +30,13 @@ QString BlockMessage(BlockKind kind) {
     return QStringLiteral("网站要求通过安全验证(滑块验证)后才能继续读取。是否打开登录窗口完成验证？完成后关闭该窗口，程序会从中断处继续。");
 }
 
+
+void EndRunAsBlocked(VantrelState& state) {
+    state.Report->EndByBlock();
+    uint8_t fetching = 1;
+    state.ListFetchState.compare_exchange_strong(fetching, 2);
+    if (state.DownloadState != 0) {
+        SetDownloadStateUnlessStopped(state.DownloadState, kDownloadStopRequested);
+        state.WorkerStopFlag = 1;
+    }
+}

@@ -15,3 +15,8 @@ bool HasSliderMarks(const QString& text);
 
 // What the user is asked when a block is met.
 QString BlockMessage(BlockKind kind);
+
+struct VantrelState;
+// The block was declined (or cannot be lifted): the run ends with what it found so far; a running
+// list fetch and a running download pass are asked to stop. Any thread.
+void EndRunAsBlocked(VantrelState& state);

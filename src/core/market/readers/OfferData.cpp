@@ -25,18 +25,24 @@ QStringList MainPictures(const QJsonObject& data) {
     return later::FullSizePictures(addresses);
 }
 
+// The options and the video, from the offer's data read once.
+void AddOptionsAndVideo(const QList<QJsonObject>& offerData, ItemPage& out) {
+    out.options = OfferDataOptions(offerData);
+    out.video = OfferVideo(offerData);
+}
+
 } // namespace
 
 bool ReadOfferData(const QString& page, const QString&, ItemPage& out) {
-    for (const QJsonObject& data : OfferDataObjects(page)) {
+    const QList<QJsonObject> offerData = OfferDataObjects(page);
+    for (const QJsonObject& data : offerData) {
         out.mainPictures = MainPictures(data);
         if (!out.mainPictures.isEmpty())
             break;
     }
     if (out.mainPictures.isEmpty())
         return false;
-    out.options = OfferDataOptions(page);
-    out.video = OfferVideo(page);
+    AddOptionsAndVideo(offerData, out);
     return true;
 }
 
@@ -55,7 +61,6 @@ bool ReadRenderedOfferGallery(const QString& page, const QString& pageAddress, I
     out.mainPictures = later::FullSizePictures(addresses, pageAddress);
     if (out.mainPictures.isEmpty())
         return false;
-    out.options = OfferDataOptions(page);
-    out.video = OfferVideo(page);
+    AddOptionsAndVideo(OfferDataObjects(page), out);
     return true;
 }
