@@ -27,11 +27,10 @@ void OnStopSignal(int) {
     if (!state)
         std::_Exit(kExitStopped);
     uint8_t running = 1;
-    state->ListFetchState.compare_exchange_strong(running, 2);
-    if (state->DownloadState.load() != 0) {
-        state->DownloadState = kDownloadStopRequested;
-        state->WorkerStopFlag = 1;
-    }
+    if (state->ListFetchState.compare_exchange_strong(running, 2))
+        state->Pacer.Stop();
+    if (state->DownloadState.load() != 0)
+        StopDownload(*state);
 }
 
 } // namespace
@@ -94,6 +93,8 @@ int RunAlbumsCommand(const QString& programDir, const QString& address, const Co
                 << '\t' << OneLine(album.strCoverAddress) << '\t' << album.nSales << '\n';
     }
     out.flush();
+    for (const QString& note : EndNotes(*state.Report))
+        port.Say(note);
     g_stoppable = nullptr;
     return ExitStatusOf(*state.Report, found, 0, StopSignalled());
 }

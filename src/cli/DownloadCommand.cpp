@@ -58,8 +58,14 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
     else
         savePath = QDir(savePath).absolutePath();
     TerminalPort port(address, savePath, verbosity);
-    if (!FetchListForCommandLine(state, port))
-        return ExitStatusOf(*state.Report, false, 0, StopSignalled());
+    const bool listed = FetchListForCommandLine(state, port);
+    // A download is a list run, then a pass run: what the list met counts for the whole command.
+    const std::shared_ptr<RunReport> listReport = state.Report.Get();
+    if (!listed) {
+        for (const QString& note : EndNotes(*listReport))
+            port.Say(note);
+        return ExitStatusOf(*listReport, false, 0, StopSignalled());
+    }
     QList<int> picked;
     if (!line.pickGiven) {
         for (int i = 0; i < state.Albums.size(); ++i)
@@ -76,20 +82,25 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
     }
     port.Say(QStringLiteral("保存到 ") + savePath);
     port.SetSelection(picked);
-    port.StartMeter(state.Tally);
+    port.StartMeter([&state] { return state.Tally->Snapshot(); });
     const int pictures = RunDownloadPass(state, port);
     port.FinishLine();
     const DownloadTallySnapshot tally = state.Tally->Snapshot();
-    const QString ending = state.Report->EndedByBlock() ? QStringLiteral("blocked")
-                           : StopSignalled()              ? QStringLiteral("stopped")
-                                                          : QStringLiteral("done");
+    RunReport report;
+    report.Include(*listReport);
+    report.Include(*state.Report);
+    const QString ending = report.Block() != BlockKind::None ? QStringLiteral("blocked")
+                           : StopSignalled()                  ? QStringLiteral("stopped")
+                                                              : QStringLiteral("done");
     port.Say(SummaryLine(tally, pictures, ending));
-    const QStringList failed = state.Report->FailedPictures();
+    for (const QString& note : EndNotes(report))
+        port.Say(note);
+    const QStringList failed = report.FailedPictures();
     if (!ListFailedPictures(failed, line.failedFile, port))
         port.MessageBox(QStringLiteral("无法写入 ") + line.failedFile, QString(), MessageButtons::Ok);
     // Found: pictures saved (or listed for a download manager), or everything skipped by the history
     // or the size rules.
     const bool listOnly = state.Settings.SaveSet(state.CurrentSite()).wFlags & SAVE_THUNDER_LIST_ONLY;
     const bool found = tally.saved > 0 || tally.sizeSkipped > 0 || tally.historyAlbums > 0 || (listOnly && pictures > 0);
-    return ExitStatusOf(*state.Report, found, tally.failed, StopSignalled());
+    return ExitStatusOf(report, found, tally.failed, StopSignalled());
 }

@@ -1,5 +1,7 @@
 #include "ProgressMeter.h"
 
+#include <QStringList>
+
 namespace {
 
 QString Duration(double seconds) {
@@ -38,7 +40,15 @@ QString SummaryLine(const DownloadTallySnapshot& t, int picturesFound, const QSt
                       (t.historyAlbums == 1 ? QStringLiteral(" album") : QStringLiteral(" albums")) +
                       QStringLiteral(" downloaded before and ") + Count(t.sizeSkipped) +
                       QStringLiteral(" outside the size limits");
-    return ending + QStringLiteral(": albums ") + Count(t.albumsDone) + u'/' + Count(t.albumsPicked) +
+    // Albums complete of those picked; the others failed (a page or a picture missing) or stopped.
+    QStringList notComplete;
+    if (t.albumsFailed > 0)
+        notComplete << Count(t.albumsFailed) + QStringLiteral(" failed");
+    if (t.albumsStopped > 0)
+        notComplete << Count(t.albumsStopped) + QStringLiteral(" stopped");
+    const QString albums = Count(t.albumsDone) + u'/' + Count(t.albumsPicked) +
+                           (notComplete.isEmpty() ? QString() : QStringLiteral(" (") + notComplete.join(QStringLiteral(", ")) + u')');
+    return ending + QStringLiteral(": albums ") + albums +
            QStringLiteral(", pictures ") + Count(picturesFound) + QStringLiteral(" found, ") + Count(t.saved) +
            QStringLiteral(" saved (") + QString::number(t.bytes) + QStringLiteral(" bytes, ") +
            ByteSize(double(t.bytes)) + QStringLiteral("), ") + skipped + QStringLiteral(", ") + Count(t.failed) +

@@ -72,7 +72,7 @@ void TerminalPort::PrintLineLocked(const QString& text) {
 void TerminalPort::DrawLiveLineLocked() {
     QString line = m_texts.value(ctl::ProgressLine);
     if (m_tally) {
-        const DownloadTallySnapshot tally = m_tally->Snapshot();
+        const DownloadTallySnapshot tally = m_tally();
         if (tally.albumNumber > 0) // the pass has begun
             line = MeterLine(tally);
     }
@@ -116,7 +116,7 @@ void TerminalPort::SetSelection(const QList<int>& albums) {
     m_selection = albums;
 }
 
-void TerminalPort::StartMeter(std::shared_ptr<const DownloadTally> tally) {
+void TerminalPort::StartMeter(std::function<DownloadTallySnapshot()> tally) {
     if (m_verbosity != Verbosity::LiveLine)
         return;
     {
@@ -150,7 +150,7 @@ void TerminalPort::FinishLine() {
     const std::lock_guard<std::mutex> lock(m_lock);
     if (m_tally && m_verbosity == Verbosity::LiveLine)
         DrawLiveLineLocked(); // the final count
-    m_tally.reset();
+    m_tally = nullptr;
     if (m_lineOpen)
         Put(QStringLiteral("\n"));
     m_lineOpen = false;

@@ -63,7 +63,7 @@ public:
 
     void SetSelection(const QList<int>& albums);
     // From now on the live line is the download's meter, redrawn a few times a second.
-    void StartMeter(std::shared_ptr<const DownloadTally> tally);
+    void StartMeter(std::function<DownloadTallySnapshot()> tally);
     // Stops the meter (drawing it a last time) and ends a live line that is still open.
     void FinishLine();
     // A line of its own on standard error unless quiet (above the live line).
@@ -80,7 +80,7 @@ private:
     QList<int> m_selection;
     const Verbosity m_verbosity;
     bool m_lineOpen = false;
-    std::shared_ptr<const DownloadTally> m_tally;
+    std::function<DownloadTallySnapshot()> m_tally; // the current pass's count
     std::thread m_meter;
     std::condition_variable m_meterWake;
     bool m_meterStop = false;

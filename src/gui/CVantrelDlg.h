@@ -97,6 +97,7 @@ public:
     void ResetAlbumGrid() override;
     void RefreshAlbumGrid() override;
     void SelectAllAlbums() override;
+    void AlbumChanged(int albumIndex) override;
     bool IsControlShown(int id) override;
     void StartDownload() override;
     void StartupDone() override;

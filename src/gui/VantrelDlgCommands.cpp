@@ -102,10 +102,22 @@ void CVantrelDlg::OnDownload() {
 void CVantrelDlg::UpdatePassProgress() {
     const DownloadTallySnapshot tally = m_state.Tally->Snapshot();
     if (m_state.DownloadState == 0) {
+        // The pass is over: the bar shows how it ended until the next pass.
         m_passProgressTimer->stop();
-        m_passProgress->hide();
+        if (tally.albumsPicked <= 0) {
+            m_passProgress->hide();
+            return;
+        }
+        const int ended = tally.albumsDone + tally.albumsFailed;
+        m_passProgress->setRange(0, tally.albumsPicked);
+        m_passProgress->setValue(std::min(ended + tally.albumsStopped, tally.albumsPicked));
+        m_passProgress->setFormat(QStringLiteral("已完成") + QString::number(tally.albumsDone) + u'/' +
+                                  QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
+        m_passProgress->show();
         return;
     }
+    if (tally.albumsPicked <= 0)
+        return; // nothing picked: no pass to show
     // Pictures done of the pictures found so far; the albums in its text.
     const int done = tally.saved + tally.sizeSkipped + tally.failed;
     const int found = std::max(done, tally.picturesFound);

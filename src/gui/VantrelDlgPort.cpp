@@ -2,6 +2,7 @@
 // A call that returns something waits for it there; a call that only sets something is queued in
 // order.
 #include "CComboBox2.h"
+#include "albums/AlbumRows.h"
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
 #include "DlgWebOpen.h"
@@ -203,6 +204,19 @@ void CVantrelDlg::RefreshAlbumGrid() {
     RunOnUi([this] {
         m_grid->resizeRowsToContents();
         m_grid->viewport()->update();
+    });
+}
+
+void CVantrelDlg::AlbumChanged(int albumIndex) {
+    RunOnUi([this, albumIndex] {
+        if (m_state.ThumbMode == 1)
+            return; // the thumbnails show no count
+        const QString count = PictureCountText(m_state.Albums.at(albumIndex).nPictureCount);
+        for (int row = 0; row < m_grid->rowCount(); ++row) {
+            const QTableWidgetItem* number = m_grid->item(row, 0);
+            if (number && number->data(CMyGridCtrl::kAlbumRole).toInt() == albumIndex && m_grid->item(row, 2))
+                m_grid->item(row, 2)->setText(count);
+        }
     });
 }
 

@@ -81,7 +81,8 @@ TEST(Coordinator, StartsInOrderWithinTheThreadCount) {
         std::iota(all.begin(), all.end(), 0);
         EXPECT_EQ(order, all);
         EXPECT_LE(fetch.mostAtOnce, int(threads));
-        EXPECT_EQ(port.texts[ctl::ProgressLine], QStringLiteral("已下载12/12......"));
+        // None is saved ("/nowhere/"): the album says so, never "已下载12/12".
+        EXPECT_EQ(port.texts[ctl::ProgressLine], QStringLiteral("已下载0/12，失败12张"));
         EXPECT_EQ(state.WorkersRunning.load(), 0);
     }
     VantrelState state;
@@ -89,7 +90,7 @@ TEST(Coordinator, StartsInOrderWithinTheThreadCount) {
     RecordingFetch fetch;
     DownPicFunc(Job("/nowhere/", 3), DownloadParams{0, 0, 5, 30}, state, port, fetch.fetcher());
     EXPECT_EQ(fetch.mostAtOnce, 3);
-    EXPECT_EQ(port.texts[ctl::ProgressLine], QStringLiteral("已下载3/3......"));
+    EXPECT_EQ(port.texts[ctl::ProgressLine], QStringLiteral("已下载0/3，失败3张"));
 }
 
 TEST(Coordinator, OneThreadPausesBetweenPictures) {
@@ -402,7 +403,7 @@ TEST_F(DownloadEndToEnd, SavePathProblems) {
 }
 
 // A stop pressed at the moments when the pass sets its states: it is never overwritten, no picture
-// starts after it, and no album it stopped gets a history.
+// starts after it, and no album it cut short gets a history.
 TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
     struct Case {
         int controlId;
@@ -432,8 +433,11 @@ TEST_F(DownloadEndToEnd, StopAtTheMomentsThatMatter) {
         port.onText = nullptr;
         EXPECT_TRUE(pressed);
         EXPECT_EQ(Files("宝贝1").size(), c.firstAlbumFiles);
-        EXPECT_FALSE(QFile::exists(dir.path("out/图片店/宝贝2/pic.wmz")));
-        EXPECT_FALSE(QFile::exists(dir.path("out/图片店/宝贝3/pic.wmz")));
+        // An album the stop cut short has no history; one whose pictures all came before it has.
+        for (const char* album : {"宝贝2", "宝贝3"}) {
+            const bool recorded = QFile::exists(dir.path("out/图片店/") + QString::fromUtf8(album) + QStringLiteral("/pic.wmz"));
+            EXPECT_EQ(recorded, Files(QString::fromUtf8(album)).size() == 5) << album;
+        }
         if (c.threads == 1) { // the first album still had pictures to start: the second was never begun
             EXPECT_FALSE(QDir(dir.path("out/图片店/宝贝2")).exists());
         }

@@ -98,37 +98,60 @@ TEST(PageAnswers, PictureAnswers) {
 
 TEST(RunMessages, ExitStatusPrecedence) {
     RunReport report;
-    report.Start(0);
     EXPECT_EQ(ExitStatusOf(report, true, 0, false), kExitDone);
     EXPECT_EQ(ExitStatusOf(report, false, 0, false), kExitNothing);
     EXPECT_EQ(ExitStatusOf(report, true, 3, false), kExitPicturesFailed);
     EXPECT_EQ(ExitStatusOf(report, true, 3, true), kExitStopped);
     report.NetworkFailure(QStringLiteral("http://a/"));
-    EXPECT_EQ(ExitStatusOf(report, true, 3, true), kExitNoNetwork);
+    EXPECT_EQ(ExitStatusOf(report, true, 3, true), kExitNoNetwork); // nothing of the run was reached
     report.Blocked(BlockKind::RobotCheck, QStringLiteral("http://check/"));
     EXPECT_EQ(ExitStatusOf(report, true, 3, true), kExitBlocked);
+    report.SavePathFailed();
+    EXPECT_EQ(ExitStatusOf(report, true, 3, true), kExitSavePath);
 }
 
-TEST(RunReport, PagePauseSpreadAndBackOff) {
+TEST(RunMessages, PageFailuresBesideAnsweredPages) {
+    // One page unreachable among others that answered: a failure named at the end, not "no network".
     RunReport report;
-    report.Start(2);
-    EXPECT_EQ(report.NextPagePause(), 0); // none before the run's first page
+    report.Reached();
+    report.NetworkFailure(QStringLiteral("http://down.example/"));
+    EXPECT_EQ(ExitStatusOf(report, true, 0, false), kExitPicturesFailed);
+    EXPECT_EQ(ExitStatusOf(report, true, 0, true), kExitStopped);
+    EXPECT_TRUE(EndNotes(report).join(u'\n').contains(QStringLiteral("http://down.example/")));
+    // An album that missed a page fails the run too.
+    RunReport album;
+    album.AlbumIncomplete(QStringLiteral("A"));
+    EXPECT_EQ(ExitStatusOf(album, true, 0, false), kExitPicturesFailed);
+    // A download's list run counts for the whole command.
+    RunReport list, pass, combined;
+    list.Reached();
+    list.Blocked(BlockKind::RobotCheck, QStringLiteral("http://check/"));
+    pass.Reached();
+    combined.Include(list);
+    combined.Include(pass);
+    EXPECT_EQ(ExitStatusOf(combined, true, 0, false), kExitBlocked);
+}
+
+TEST(RunPacer, PagePauseSpreadAndBackOff) {
+    RunPacer pacer;
+    pacer.Begin(2, false);
+    EXPECT_EQ(pacer.NextPagePause(), 0); // none before the run's first page
     for (int i = 0; i < 20; ++i) {
-        const double pause = report.NextPagePause();
+        const double pause = pacer.NextPagePause();
         EXPECT_GE(pause, 1.0);
         EXPECT_LE(pause, 3.0);
     }
-    report.Blocked(BlockKind::SignIn, QString());
-    double pause = report.NextPagePause();
+    pacer.BlockMet();
+    double pause = pacer.NextPagePause();
     EXPECT_GE(pause, 1.5); // at least 3 s (±50 %) after a block
     EXPECT_LE(pause, 4.5);
-    report.Blocked(BlockKind::SignIn, QString());
-    pause = report.NextPagePause();
+    pacer.BlockMet();
+    pause = pacer.NextPagePause();
     EXPECT_GE(pause, 3.0); // doubled after a further block
     EXPECT_LE(pause, 9.0);
-    report.Start(0);
-    report.NextPagePause();
-    EXPECT_EQ(report.NextPagePause(), 0);
+    pacer.Begin(0, false);
+    pacer.NextPagePause();
+    EXPECT_EQ(pacer.NextPagePause(), 0);
 }
 
 namespace {
@@ -385,6 +408,7 @@ TEST_F(PictureBlocks, SignedInTheBlockedPicturesAreFetchedAgain) {
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(state.Report->EndedByBlock());
     EXPECT_EQ(state.Tally->Snapshot().saved, 8);
+    fprintf(stderr, "DBG done=%d failed=%d stopped=%d pages=%s\n", state.Tally->Snapshot().albumsDone, state.Tally->Snapshot().albumsFailed, state.Tally->Snapshot().albumsStopped, qPrintable(state.Report->FailedPages().join(' ')));
     for (const char* album : {"登录图", "滑块图", "滑块页图", "好图"})
         EXPECT_TRUE(Recorded(QString::fromUtf8(album))) << album;
 }

@@ -57,7 +57,7 @@ run albums http://blocked.taobao.com/ --no-render
 run download http://bad.taobao.com/ --pick 1,2 --save-path out --failed failed.txt --no-render
 [ "$status" -eq 4 ] || fail "failed pictures: status $status: $(cat err.txt)"
 grep -qF "保存到 $work/out" err.txt || fail "no save path said"
-grep -qE '^done: albums 2/2, pictures 5 found, 2 saved .* 3 failed' err.txt || fail "summary: $(grep done: err.txt)"
+grep -qE '^done: albums 1/2 \(1 failed\), pictures 5 found, 2 saved .* 3 failed' err.txt || fail "summary: $(grep done: err.txt)"
 [ "$(wc -l < failed.txt)" -eq 3 ] || fail "failed list: $(cat failed.txt)"
 grep -qx 'http://img.alicdn.com/imgextra/i1/62002/1.jpg' failed.txt || fail "failed list holds: $(cat failed.txt)"
 [ "$(grep -c '^failed: http://img.alicdn.com/' err.txt)" -eq 3 ] || fail "failed addresses on standard error"

@@ -325,7 +325,11 @@ private slots:
         m_window->WaitForThreads();
         QVERIFY(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载完毕，已保存4张")));
         QVERIFY(m_window->isVisible());
-        QTRY_VERIFY(!progress->isVisible());
+        // The finished pass stays on the bar, and 数量 shows the pictures found for each album.
+        QTRY_COMPARE(progress->format(), QStringLiteral("已完成2/2个图集"));
+        QCOMPARE(progress->value(), progress->maximum());
+        QCOMPARE(Grid()->item(1, 2)->text().trimmed(), QStringLiteral("2"));
+        QCOMPARE(Grid()->item(2, 2)->text().trimmed(), QStringLiteral("2"));
         // Names cut by their cell show whole in a tooltip.
         QCOMPARE(Grid()->item(1, 1)->toolTip(), AlbumName(Grid()->item(1, 0)->data(CMyGridCtrl::kAlbumRole).toInt()));
         // The save path the download used is the first recent one now, for the next start.

@@ -9,8 +9,7 @@
 
 void PressDownload(VantrelState& state, WindowPort& port, const std::function<bool()>& startThread) {
     if (state.DownloadState != 0) {
-        state.DownloadState = 3;
-        state.WorkerStopFlag = 1;
+        StopDownload(state);
         return;
     }
     state.DownloadState = 1;
@@ -52,7 +51,9 @@ bool DescriptionsWanted(const VantrelState& state) {
 
 int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher& fetch) {
     ListContext pages{state, port, fetch};
+    pages.albumPagesFailed = std::make_shared<int>(0);
     DownloadContext context{state, port, nullptr, fetch};
+    context.albumPagesFailed = pages.albumPagesFailed;
     context.parser = [&](int albumIndex, const PictureSink& sink) {
         GetAlbumPictures(pages, albumIndex, IsOfferAlbum(state, state.Albums.at(albumIndex)), sink);
     };
@@ -63,6 +64,8 @@ int RunDownloadPass(VantrelState& state, WindowPort& port, const PictureFetcher&
             pages.readAhead = std::make_shared<PageReadAhead>(state, fetch, FirstPages(state, picked), DescriptionsWanted(state));
         if (pages.readAhead)
             pages.readAhead->SetCurrent(index);
+        if (index >= picked.size())
+            pages.readAhead.reset(); // the readers end (their transfers abort on a stop) before the pass does
     };
     return DownloadPass(context);
 }

@@ -22,6 +22,7 @@ void PressGetAlbums(VantrelState& state, WindowPort& port, const std::function<b
         return;
     if (state.ListFetchState != 0) {
         state.ListFetchState = 2; // the walk ends after its next album
+        state.Pacer.Stop();       // and its pages end at once
         return;
     }
     port.ResetAlbumGrid();
@@ -287,8 +288,8 @@ void FetchAlbumList(VantrelState& state, WindowPort& port, const PageFetcher& fe
         state.ListFetchState = 0;
         return;
     }
+    BeginRun(state, false, state.ListFetchState == 2);
     EnterFetchingState(state, port);
-    state.Report->Start(PagePauseFor(state));
     const QStringList addresses = AddressesInText(address);
     if (addresses.isEmpty())
         port.MessageBox(Deciphered(stored::kNotWebAddressMessage), QString(), MessageButtons::Ok);

@@ -29,11 +29,22 @@ int ExitStatusOf(const RunReport& report, bool found, int failedPictures, bool s
         return kExitSavePath;
     if (report.Block() != BlockKind::None)
         return kExitBlocked;
-    if (report.HadNetworkFailure())
+    if (report.NothingReached())
         return kExitNoNetwork;
     if (stopped)
         return kExitStopped;
-    if (failedPictures > 0 || (found && report.HadUnknownLayout())) // a page failed among those read
+    // A page or a picture failed among those read, or an album missed one.
+    if (failedPictures > 0 || !report.FailedPages().isEmpty() || !report.AlbumsWithFailures().isEmpty() ||
+        (found && report.HadUnknownLayout()))
         return kExitPicturesFailed;
     return found ? kExitDone : kExitNothing;
+}
+
+QStringList EndNotes(const RunReport& report) {
+    QStringList notes;
+    for (const QString& address : report.FailedPages())
+        notes << QStringLiteral("未能读取：") + address;
+    if (!report.GoneItems().isEmpty())
+        notes << QStringLiteral("已下架：") + report.GoneItems().join(QStringLiteral("、"));
+    return notes;
 }

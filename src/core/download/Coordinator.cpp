@@ -60,7 +60,8 @@ PictureResult ResultOf(const ST_HTTPREQUEST& request, const ST_HTTPRESPONSE& res
 
 } // namespace
 
-PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch) {
+PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch,
+                           const std::atomic<bool>* stop) {
     const QString entry = job.addresses.value(index);
     const qsizetype split = entry.indexOf(QStringLiteral("\r\n"));
     const QString address = split < 0 ? entry : entry.left(split);
@@ -79,12 +80,19 @@ PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParam
     request.strSavePath = job.folder + name;
     request.byAttempts = 2;
     request.byRetryDelay = 1;
+    request.pStop = stop;
     ST_HTTPRESPONSE response;
+    const auto stoppedNow = [&](bool fetched) { return !fetched && (response.bStopped || (stop && stop->load())); };
     bool fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
-    if (!alternative.isEmpty() &&
+    if (!stoppedNow(fetched) && !alternative.isEmpty() &&
         (BodyBytes(response) == 0 || (alternative.indexOf(kPictureHostMarker) >= 1 && BodyBytes(response) < 600))) {
         request.strUrl = alternative;
         fetched = fetch(request, response, FETCH_CACHEWRITE | FETCH_FROMCACHE);
+    }
+    if (stoppedNow(fetched)) {
+        PictureResult stopped;
+        stopped.stopped = true;
+        return stopped;
     }
     PictureResult result = ResultOf(request, response, fetched);
     const IsoMedia media = IsoMediaOf(response.body); // a saved picture's head stays in the body

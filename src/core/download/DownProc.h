@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class WindowPort;
 struct VantrelState;
@@ -45,6 +46,8 @@ struct DownloadContext {
     // Whether the album collected is the oldest not finished: only then its collecting texts show
     // (the progress line counts the oldest album). Download-pass thread.
     bool showCollecting = true;
+    // The pages of the album being collected that failed (see ListContext); null: none counted.
+    std::shared_ptr<int> albumPagesFailed{};
 };
 
 // The whole pass, on the calling thread (the download thread). DownloadState is 1 when it is
@@ -70,10 +73,13 @@ struct PictureResult {
     QString renamedTo; // the job's name of the picture when saving changed its extension (HEIC, AVIF)
     BlockKind block = BlockKind::None; // the site answered with a sign-in or a robot check
     QString blockAddress;              // the page it sent, to open in the login browser
+    bool stopped = false;              // the run's stop aborted it: neither saved nor failed
 };
 
-// One picture of the job: the request of its worker, and the alternative address rule.
-PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch);
+// One picture of the job: the request of its worker, and the alternative address rule. stop: the
+// pass's stop, which aborts the transfer (may be null).
+PictureResult FetchPicture(const ST_DOWNJOB& job, int index, const DownloadParams& params, const PictureFetcher& fetch,
+                           const std::atomic<bool>* stop = nullptr);
 
 // The picture host whose tiny answers mean "try the alternative address".
 inline const QString kPictureHostMarker = QStringLiteral("alicdn.com");

@@ -11,6 +11,8 @@
 #include "settings/ProgramIni.h"
 #include "text/StoredTexts.h"
 
+#include <QDir>
+
 namespace {
 
 uint16_t Flags(const VantrelState& state) {
@@ -31,21 +33,51 @@ void CollectAlbum(DownloadContext& context, int albumIndex) {
     });
 }
 
-// What is done once an album's pictures have all ended: its history (only for a complete album
-// that was not stopped), then the format and order fixes. On the slots' coordinator thread.
-PictureSlots::Ending AlbumEnding(VantrelState& state) {
-    return [&state](ST_DOWNJOB& job, int failed, bool stopped) {
-        if (!stopped && state.DownloadState != kDownloadStopRequested) {
-            state.Tally->AlbumDone();
-            // Only a complete album goes into its history: one with a failure is fetched again next time.
-            if (failed == 0)
-                WriteHistory(job);
+// A stopped album's folder that holds nothing (its kind sub-folders empty too) goes; never the
+// folder it was made in.
+void RemoveEmptyAlbumFolder(const QString& folder, const QString& base) {
+    if (folder.isEmpty() || QDir(folder).absolutePath() == QDir(base).absolutePath())
+        return;
+    QDir dir(folder);
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        dir.rmdir(sub); // only when empty
+    QDir().rmdir(folder);
+}
+
+// What is done once an album's pictures have all ended. Complete (every page and picture it needed
+// was got, or refused by the size limits): counted and recorded in its history. Otherwise it is
+// fetched again next time: failed (named at the end) or stopped. Then the format and order fixes.
+// On the slots' coordinator thread.
+PictureSlots::Ending AlbumEnding(VantrelState& state, const QString& albumName, bool pagesMissing, const QString& base) {
+    const std::shared_ptr<DownloadTally> tally = state.Tally.Get();
+    const std::shared_ptr<RunReport> report = state.Report.Get();
+    return [&state, tally, report, albumName, pagesMissing, base](ST_DOWNJOB& job, int failed, bool stopped) {
+        if (stopped) {
+            tally->AlbumStopped();
+        } else if (failed == 0 && !pagesMissing) {
+            tally->AlbumDone();
+            WriteHistory(job);
+        } else {
+            tally->AlbumFailed();
+            report->AlbumIncomplete(albumName);
         }
         if (Flags(state) & SAVE_FIX_FORMAT)
             FixAlbumFormats(job);
         if (Flags(state) & SAVE_FIX_ORDER)
             FixAlbumOrder(job);
+        if (stopped)
+            RemoveEmptyAlbumFolder(job.folder, base);
     };
+}
+
+// An album collected without pictures to download: through, or failed when a page it needed failed.
+void EndAlbumWithoutPictures(VantrelState& state, const QString& albumName, bool pagesMissing) {
+    if (pagesMissing) {
+        state.Tally->AlbumFailed();
+        state.Report->AlbumIncomplete(albumName);
+    } else {
+        state.Tally->AlbumDone();
+    }
 }
 
 // Pictures the site answers with a sign-in or a robot check block the run as pages do: the first
@@ -58,6 +90,7 @@ PictureSlots::BlockHandler PictureBlockHandler(VantrelState& state, WindowPort& 
         if (state.Report->EndedByBlock())
             return false;
         if (!again) {
+            state.Pacer.BlockMet();
             if (state.Report->Blocked(kind, where))
                 *signedIn = port.SignInAfterBlock(kind, BlockMessage(kind), where);
             if (*signedIn)
@@ -77,23 +110,39 @@ QString AlbumBase(const ST_PERLISTRECORD& album, const QString& saveRoot, const 
     return saveRoot + album.strListFolder + album.strListSubFolder;
 }
 
-// The pass's end in the status line, and the albums with failures in the progress line.
-void ReportPassEnd(const VantrelState& state, WindowPort& port, bool stopped) {
+// What was saved: "N张", or "N张图片、M个视频" when videos were saved too.
+QString SavedText(const DownloadTallySnapshot& tally) {
+    const QString pictures = QString::number(tally.saved - tally.videos);
+    if (tally.videos == 0)
+        return pictures + QStringLiteral("张");
+    return pictures + QStringLiteral("张图片、") + QString::number(tally.videos) + QStringLiteral("个视频");
+}
+
+// The pass's end in the status line; the albums not complete and the items gone in the progress line.
+void ReportPassEnd(const VantrelState& state, WindowPort& port, bool stopped, const QStringList& goneAlbums) {
     const DownloadTallySnapshot tally = state.Tally->Snapshot();
-    const QString saved = QString::number(tally.saved);
+    const QString saved = SavedText(tally);
     QString status;
-    if (state.Report->EndedByBlock())
-        status = QStringLiteral("下载已中断(网站要求登录或安全验证)，已保存") + saved + QStringLiteral("张");
-    else if (stopped)
-        status = QStringLiteral("下载已终止，已保存") + saved + QStringLiteral("张");
-    else if (tally.failed > 0)
-        status = QStringLiteral("下载完毕，已保存") + saved + QStringLiteral("张，失败") + QString::number(tally.failed) + QStringLiteral("张");
-    else
-        status = QStringLiteral("下载完毕，已保存") + saved + QStringLiteral("张");
+    if (state.Report->EndedByBlock()) {
+        status = QStringLiteral("下载已中断(网站要求登录或安全验证)，已保存") + saved;
+    } else if (stopped) {
+        status = QStringLiteral("下载已终止，已保存") + saved;
+    } else {
+        status = QStringLiteral("下载完毕，已保存") + saved;
+        if (tally.failed > 0)
+            status += QStringLiteral("，失败") + QString::number(tally.failed) + QStringLiteral("张");
+        const int pagesFailed = int(state.Report->FailedPages().size());
+        if (pagesFailed > 0)
+            status += QStringLiteral("，") + QString::number(pagesFailed) + QStringLiteral("个页面无法读取");
+    }
     port.SetControlText(ctl::StatusLine, status);
+    QStringList notes;
     const QStringList failedAlbums = state.Report->AlbumsWithFailures();
     if (!failedAlbums.isEmpty())
-        port.SetControlText(ctl::ProgressLine, QStringLiteral("有图片下载失败的图集：") + failedAlbums.join(QStringLiteral("、")));
+        notes << QStringLiteral("有图片下载失败的图集：") + failedAlbums.join(QStringLiteral("、"));
+    if (!goneAlbums.isEmpty())
+        notes << QStringLiteral("已下架：") + goneAlbums.join(QStringLiteral("、"));
+    port.SetControlText(ctl::ProgressLine, notes.join(QStringLiteral("；")));
 }
 
 } // namespace
@@ -103,7 +152,7 @@ int DownloadPass(DownloadContext& context) {
     WindowPort& port = context.port;
     state.Settings.ReloadIfChanged(); // what vantrel-cli set meanwhile takes effect
     const ExtensionSettings extension = ReadExtensionIni(state.ProgramDir);
-    state.Report->Start(PagePauseFor(state));
+    BeginRun(state, true, state.DownloadState == kDownloadStopRequested);
     QString listFolder, listSubFolder;
     {
         const std::lock_guard<std::mutex> lock(state.TextLock);
@@ -146,11 +195,13 @@ int DownloadPass(DownloadContext& context) {
     state.WorkerStopFlag = state.DownloadState == kDownloadStopRequested ? 1 : 0;
     PictureSlots pictureSlots(params, state, port, context.fetch, int(picked.size()), PictureBlockHandler(state, port));
     int total = 0;
+    QStringList goneAlbums;
     for (int k = 0; k < picked.size(); ++k) {
         if (state.DownloadState == kDownloadStopRequested)
             break;
         job.clear();
-        QString albumBase = AlbumBase(state.Albums.at(picked[k]), saveRoot, base);
+        const ST_PERLISTRECORD album = state.Albums.at(picked[k]);
+        QString albumBase = AlbumBase(album, saveRoot, base);
         if (albumBase != base && !CreateFolderTree(albumBase, port)) {
             port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
             state.Report->SavePathFailed();
@@ -165,36 +216,47 @@ int DownloadPass(DownloadContext& context) {
             break;
         if (context.showCollecting)
             port.SetControlText(ctl::ProgressLine, QStringLiteral("......"));
+        const qsizetype goneBefore = state.Report->GoneItems().size();
+        if (context.albumPagesFailed)
+            *context.albumPagesFailed = 0;
         CollectAlbum(context, picked[k]);
-        if (state.DownloadState == kDownloadStopRequested)
+        if (state.DownloadState == kDownloadStopRequested) {
+            if (job.folderMade)
+                RemoveEmptyAlbumFolder(job.folder, albumBase); // collected in part: stopped
             break;
+        }
+        if (state.Report->GoneItems().size() > goneBefore)
+            goneAlbums << album.strName;
+        const bool pagesMissing = context.albumPagesFailed && *context.albumPagesFailed > 0;
+        state.Albums.update(picked[k], [&](ST_PERLISTRECORD& row) { row.nPictureCount = job.count(); });
+        port.AlbumChanged(picked[k]); // 数量: the pictures found
         if (job.count() == 0) {
-            state.Tally->AlbumDone(); // nothing new, or nothing found: the album is through
+            EndAlbumWithoutPictures(state, album.strName, pagesMissing); // nothing new, or nothing found
             pictureSlots.NoPictures(k + 1);
             continue;
         }
         total += job.count();
         if (Flags(state) & SAVE_THUNDER_LIST_ONLY) {
-            WriteAlbumListFile(job, state.Albums.at(picked[k]).strName);
-            state.Tally->AlbumDone();
+            WriteAlbumListFile(job, album.strName);
+            EndAlbumWithoutPictures(state, album.strName, pagesMissing);
             pictureSlots.NoPictures(k + 1);
             continue;
         }
         if (context.showCollecting)
             port.SetControlText(ctl::ProgressLine, QStringLiteral("已开始下载图片"));
         state.WorkersRunning = 1;
-        if (pictureSlots.Add(job, state.Albums.at(picked[k]).strName, k + 1, AlbumEnding(state)))
+        if (pictureSlots.Add(job, album.strName, k + 1, AlbumEnding(state, album.strName, pagesMissing, albumBase)))
             pictureSlots.WaitForRoom(); // the next album is collected once this one has no picture left to start
     }
     if (context.onAlbumTurn)
-        context.onAlbumTurn(int(picked.size()), picked); // no page is read ahead any more
+        context.onAlbumTurn(int(picked.size()), picked); // no page is read ahead any more: the readers end here
     pictureSlots.Finish();
     state.WorkersRunning = 0;
     SaveCookieJar();
     const QString lastFolder = job.folder;
-    const bool stopped = state.DownloadState == kDownloadStopRequested;
+    const bool stopped = state.DownloadState == kDownloadStopRequested || state.Pacer.Stopped();
     LeaveDownloadingState(state, port);
-    ReportPassEnd(state, port, stopped);
+    ReportPassEnd(state, port, stopped, goneAlbums);
     if (total > 0 && (Flags(state) & SAVE_OPEN_FOLDER))
         port.OpenFolder(lastFolder);
     return total;

@@ -15,6 +15,8 @@ namespace {
 constexpr std::chrono::milliseconds kProgressBeat{50};
 // One thread: the pause between two pictures of an album.
 constexpr std::chrono::seconds kPacedPause{2};
+// After a stop, how long the pass waits for the slots' aborted transfers to end.
+constexpr std::chrono::seconds kSlotsAfterStop{10};
 
 // Texts of their own, not shared with the pass's job: late slots may still hold them when the pass
 // has moved on and changed its job.
@@ -50,18 +52,22 @@ struct AlbumRun {
     int next = 0;     // the next picture to start: strictly in index order
     int finished = 0;
     int failed = 0;   // pictures that could not be fetched or written
+    int stopped = 0;  // pictures the stop aborted
+    // Every picture ended by itself (saved, refused or failed): the album may end as not stopped.
+    bool AllEndedLocked() const { return finished >= count && stopped == 0; }
 };
 
 } // namespace
 
 struct PictureSlots::Shared {
     Shared(const DownloadParams& p, const PictureFetcher& f, const VantrelState& state)
-        : params(p), fetch(f), tally(state.Tally), report(state.Report), stopFlag(state.WorkerStopFlag),
+        : params(p), fetch(f), tally(state.Tally.Get()), report(state.Report.Get()), stopFlag(state.WorkerStopFlag),
           paced(p.threads == 1) {}
     const DownloadParams params;
     const PictureFetcher fetch;
     const std::shared_ptr<DownloadTally> tally; // held here: late slots may outlive the window's state
     const std::shared_ptr<RunReport> report;
+    std::atomic<bool> abort{false};     // the stop: transfers in flight abort
     PictureSlots::BlockHandler onBlock; // set before the slots start
     std::mutex blockLock;               // one block handled at a time
     // The window's stop flag. Read by a slot only while closing is false (under the lock): after that
@@ -109,6 +115,10 @@ struct PictureSlots::Shared {
     // No slot can run: the pictures not started fail at once, so their albums still end.
     void FailUnstartedLocked() {
         for (const auto& album : toStart) {
+            for (int picture = album->next; picture < album->count; ++picture) {
+                tally->Picture(DownloadTally::Outcome::Failed, 0);
+                report->PictureFailed(album->job.addresses.value(picture).section(QStringLiteral("\r\n"), 0, 0), album->albumName);
+            }
             album->failed += album->count - album->next;
             album->finished += album->count - album->next;
             album->next = album->count;
@@ -137,16 +147,26 @@ bool MayFetchAgain(Shared& shared, const PictureResult& result, bool again) {
 void FetchOne(Shared& shared, AlbumRun& album, int picture) {
     PictureResult result;
     try {
-        result = FetchPicture(album.job, picture, shared.params, shared.fetch);
+        result = FetchPicture(album.job, picture, shared.params, shared.fetch, &shared.abort);
         if (result.block != BlockKind::None && MayFetchAgain(shared, result, false)) {
-            result = FetchPicture(album.job, picture, shared.params, shared.fetch); // signed in: once more
+            result = FetchPicture(album.job, picture, shared.params, shared.fetch, &shared.abort); // signed in: once more
             if (result.block != BlockKind::None)
                 MayFetchAgain(shared, result, true); // blocked again: the run ends as blocked
         }
     } catch (...) {
         // a failed picture counts as finished like a good one
     }
-    shared.tally->Picture(result.outcome, result.bytes);
+    if (result.stopped) {
+        const std::lock_guard<std::mutex> lock(shared.lock);
+        ++album.finished;
+        ++album.stopped;
+        shared.changed.notify_all();
+        return;
+    }
+    if (result.outcome != DownloadTally::Outcome::Failed || result.block != BlockKind::None)
+        shared.report->Reached();
+    const bool video = album.job.kinds.value(picture, PictureKind::Main) == PictureKind::Video;
+    shared.tally->Picture(result.outcome, result.bytes, video);
     const bool failed = result.outcome == DownloadTally::Outcome::Failed;
     if (failed)
         shared.report->PictureFailed(album.job.addresses.value(picture).section(QStringLiteral("\r\n"), 0, 0), album.albumName);
@@ -191,6 +211,7 @@ void SlotLoop(const std::shared_ptr<Shared>& shared) {
         lock.lock();
     }
     --shared->liveSlots;
+    shared->changed.notify_all(); // a stopped pass waits for its slots
 }
 
 // Starts slot threads until the pictures waiting have one each, at most `threads` in all. Under the lock.
@@ -317,6 +338,18 @@ void PictureSlots::Coordinate() {
             shownFinished = finished;
         }
     };
+    // An album with failed pictures says so: "已下载n/n" only when every picture came.
+    const auto showEnd = [&](const AlbumRun& album) {
+        int failed;
+        {
+            const std::lock_guard<std::mutex> lock(shared.lock);
+            failed = album.failed;
+        }
+        if (failed > 0)
+            m_port.SetControlText(ctl::ProgressLine, QStringLiteral("已下载%1/%2，失败%3张")
+                                                         .arg(QString::number(album.count - failed), QString::number(album.count),
+                                                              QString::number(failed)));
+    };
     bool stopped = false;
     for (bool done = false; !done;) {
         std::vector<std::shared_ptr<AlbumRun>> ended;
@@ -332,7 +365,7 @@ void PictureSlots::Coordinate() {
                 const bool frontEnded = !shared.unfinished.empty() && shared.unfinished.front()->finished >= shared.unfinished.front()->count;
                 return frontEnded || (shared.finishing && shared.unfinished.empty()) || slotWaits();
             });
-            if (m_state.WorkerStopFlag) {
+            if (StopAsked()) {
                 stopped = true;
                 break;
             }
@@ -351,6 +384,7 @@ void PictureSlots::Coordinate() {
         }
         for (const auto& album : ended) {
             showProgress(album, album->count);
+            showEnd(*album);
             if (album->ending)
                 album->ending(album->endingJob, album->failed, false); // no slot counts into it any more
             const std::lock_guard<std::mutex> lock(shared.lock);
@@ -363,9 +397,9 @@ void PictureSlots::Coordinate() {
         if (handOver) {
             // The pause between pictures, in beats that look at the stop: none starts after it.
             const auto pauseEnd = std::chrono::steady_clock::now() + kPacedPause;
-            while (pauseFirst && !m_state.WorkerStopFlag && std::chrono::steady_clock::now() < pauseEnd)
+            while (pauseFirst && !StopAsked() && std::chrono::steady_clock::now() < pauseEnd)
                 std::this_thread::sleep_for(kProgressBeat);
-            if (m_state.WorkerStopFlag) {
+            if (StopAsked()) {
                 stopped = true;
                 break;
             }
@@ -375,24 +409,41 @@ void PictureSlots::Coordinate() {
             shared.slotWork.notify_all();
         }
     }
+    if (stopped)
+        shared.abort = true; // the transfers in flight end now
     std::deque<std::shared_ptr<AlbumRun>> inFlight;
     {
-        const std::lock_guard<std::mutex> lock(shared.lock);
-        shared.closing = true; // busy slots finish their picture on their own
+        std::unique_lock<std::mutex> lock(shared.lock);
+        shared.closing = true; // busy slots end after their picture
         shared.slotWork.notify_all();
         shared.changed.notify_all();
-        if (stopped)
+        if (stopped) {
+            // Their transfers abort: what they saved before the stop still counts for its album.
+            const auto waitEnd = std::chrono::steady_clock::now() + kSlotsAfterStop;
+            while (shared.liveSlots > 0 && std::chrono::steady_clock::now() < waitEnd)
+                shared.changed.wait_for(lock, kProgressBeat);
             inFlight.swap(shared.unfinished);
+        }
     }
+    // After a stop, in album order: an album whose pictures all ended by themselves is ended as any
+    // other; the rest are stopped.
     for (const auto& album : inFlight) {
         int failed;
+        bool complete;
         {
             const std::lock_guard<std::mutex> lock(shared.lock);
-            failed = album->failed + (album->count - album->finished); // not finished: failed too
+            complete = album->AllEndedLocked();
+            failed = album->failed + (complete ? 0 : album->count - album->finished + album->stopped);
         }
+        if (complete)
+            showEnd(*album);
         if (album->ending)
-            album->ending(album->endingJob, failed, true);
+            album->ending(album->endingJob, failed, !complete);
         const std::lock_guard<std::mutex> lock(shared.lock);
         shared.failedTotal += failed;
     }
+}
+
+bool PictureSlots::StopAsked() const {
+    return m_state.WorkerStopFlag || m_state.Pacer.Stopped();
 }

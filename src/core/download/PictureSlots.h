@@ -16,8 +16,8 @@
 
 class PictureSlots {
 public:
-    // What is done when an album's pictures have all ended (stopped: the pass was stopped before). On
-    // the coordinator thread, in album order.
+    // What is done when an album's pictures have all ended (stopped: the pass was stopped before some
+    // of them ended by themselves). On the coordinator thread, in album order.
     using Ending = std::function<void(ST_DOWNJOB& job, int failed, bool stopped)>;
     // What is done when the site answers a picture with a sign-in or a robot check (again: on the
     // picture's second fetch): true when the picture may be fetched again (the user signed in), false
@@ -40,8 +40,10 @@ public:
     bool Add(const ST_DOWNJOB& job, const QString& albumName, int number, Ending ending);
     // Waits until no album has a picture left to start, or the stop.
     void WaitForRoom();
-    // Waits until every album handed over has ended, or the stop; after it no picture starts. Returns
-    // the pictures that failed or did not finish, over the albums handed over.
+    // Waits until every album handed over has ended, or the stop; after it no picture starts. After a
+    // stop the transfers in flight abort and their slots are waited for (a while), so that every
+    // album whose pictures all ended is ended as complete. Returns the pictures that failed or did not
+    // finish, over the albums handed over.
     int Finish();
 
     struct Shared; // what the slot threads share with the coordinator; it outlives late slots
@@ -49,6 +51,7 @@ public:
 private:
     void Coordinate();
     void ShowStatus(int number);
+    bool StopAsked() const;
 
     std::shared_ptr<Shared> m_shared;
     VantrelState& m_state;

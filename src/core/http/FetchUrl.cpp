@@ -38,6 +38,7 @@ struct Transfer {
     bool writeFailed = false;
     bool endMarkReached = false;
     bool applyMarks = false;
+    bool stopped = false;       // the run's stop
     curl_off_t uploaded = 0;
 };
 
@@ -190,6 +191,10 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
         t->failed = true;
         return 1;
     }
+    if (t->request.pStop && t->request.pStop->load()) {
+        t->stopped = true;
+        return 1;
+    }
     return 0;
 }
 
@@ -283,7 +288,12 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.bNetworkFailure = false;
     response.bNotPicture = false;
     response.bTooLarge = false;
+    response.bStopped = false;
     response.nBodyBytes = 0;
+    if (request.pStop && request.pStop->load()) {
+        response.bStopped = true;
+        return false;
+    }
 
     // The user's text as it stands, with only what cannot go on the wire escaped.
     const QByteArray url = WireAddress(request.strUrl.trimmed());
@@ -347,6 +357,10 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
         response.strFinalUrl = QString::fromUtf8(finalUrl);
 
+    if (transfer.stopped) {
+        response.bStopped = true;
+        return false; // the part file goes with the part
+    }
     bool ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.endMarkReached && !transfer.failed);
     if (transfer.failed)
         ok = false;
@@ -393,9 +407,17 @@ bool FetchUrl(ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, int fetchOptio
                 return true;
         }
         // A picture outside the size limits is refused for good: the next try is for failures only.
-        if (response.bOutsideLimits)
+        if (response.bOutsideLimits || response.bStopped)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 * request.byRetryDelay));
+        // The pause after each failed attempt, in beats that look at the stop.
+        const auto pauseEnd = Clock::now() + std::chrono::seconds(request.byRetryDelay);
+        while (Clock::now() < pauseEnd) {
+            if (request.pStop && request.pStop->load()) {
+                response.bStopped = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::min<Clock::duration>(pauseEnd - Clock::now(), std::chrono::milliseconds(50)));
+        }
         if (attempt >= request.byAttempts)
             return false;
     }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 
 // Fetch options.
@@ -52,6 +53,9 @@ struct ST_HTTPREQUEST {
     uint32_t nMinLength = 0; // a body of at most this many bytes is fetched again
     uint8_t byAttempts = 1;  // 0 fails at once
     uint8_t byRetryDelay = 1; // seconds of pause after each failed attempt
+    // The run's stop: once set, the transfer aborts within a second (its part file removed) and no
+    // further attempt starts. May be null.
+    const std::atomic<bool>* pStop = nullptr;
 };
 
 struct ST_HTTPRESPONSE {
@@ -69,6 +73,7 @@ struct ST_HTTPRESPONSE {
     bool bNetworkFailure = false; // no connection, no name, a time-out or a broken transfer
     bool bNotPicture = false;     // a file was asked for, and the answer was an error or a text page
     bool bTooLarge = false;       // a page past kMostPageBytes, as sent or once inflated
+    bool bStopped = false;        // the run's stop aborted it: no failure of the page or the site
 };
 
 // Whether an answer can be saved as a picture (or a video): a success status (2xx after redirects)

@@ -9,9 +9,6 @@
 
 #include "text/WholeFile.h"
 
-#include <chrono>
-#include <optional>
-#include <thread>
 
 ST_HTTPREQUEST PageRequest() {
     ST_HTTPREQUEST request(QString(), QString(), 20000);
@@ -53,7 +50,13 @@ bool RenderAlways(const ListContext& context) {
 namespace {
 
 bool StopAsked(const VantrelState& state) {
-    return state.DownloadState == kDownloadStopRequested || state.ListFetchState == 2;
+    return state.Pacer.Stopped() || state.DownloadState == kDownloadStopRequested || state.ListFetchState == 2;
+}
+
+// A page an album needs failed: counted against the album being collected.
+void AlbumPageFailed(ListContext& context) {
+    if (context.albumPagesFailed)
+        ++*context.albumPagesFailed;
 }
 
 bool FetchFromSource(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page) {
@@ -62,13 +65,19 @@ bool FetchFromSource(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPO
         VantrelState& state = context.state;
         return context.port.RenderPage(request.strUrl, page, [&state] { return StopAsked(state); });
     }
+    request.pStop = context.state.Pacer.StopToken();
     if (!context.fetch(request, response, 0)) {
+        if (response.bStopped || StopAsked(context.state))
+            return false; // the run's stop: no failure
         if (response.bNetworkFailure)
             context.state.Report->NetworkFailure(request.strUrl);
         if (response.bTooLarge)
             context.state.Report->TooLargePage(request.strUrl);
+        if (response.bNetworkFailure || response.bTooLarge)
+            AlbumPageFailed(context);
         return false;
     }
+    context.state.Report->Reached();
     return true;
 }
 
@@ -77,10 +86,10 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
     page.clear();
     const bool readAhead = !context.render && context.readAhead && context.readAhead->Take(request.strUrl, response);
     if (!readAhead) {
-        std::optional<PageReadAhead::Turn> turn;
-        if (context.readAhead)
-            turn.emplace(*context.readAhead);
-        WaitPagePause(context.state);
+        // The album being collected goes before every page read ahead; its pause is kept.
+        const RunPacer::Turn turn(context.state.Pacer, RunPacer::kCurrentAlbum);
+        if (!turn.Granted())
+            return false; // stopped
         if (!FetchFromSource(context, request, response, page))
             return false;
         if (context.render)
@@ -88,6 +97,7 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
     }
     if (!DecodeBody(response, page, decodeOptions)) { // it inflates past the cap
         context.state.Report->TooLargePage(request.strUrl);
+        AlbumPageFailed(context);
         return false;
     }
     return true;
@@ -95,23 +105,11 @@ bool FetchOnce(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
 
 } // namespace
 
-bool WaitPagePause(VantrelState& state) {
-    const double seconds = state.Report->NextPagePause();
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (!StopAsked(state)) {
-        const auto left = end - Clock::now();
-        if (left <= Clock::duration::zero())
-            return true;
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(50)));
-    }
-    return false;
-}
-
 bool RecoverFromBlock(ListContext& context, BlockKind kind, const QString& where) {
     VantrelState& state = context.state;
     if (context.readAhead)
         context.readAhead->Forget(); // the pages read ahead were blocked too, or are from before a sign-in
+    state.Pacer.BlockMet();
     if (state.Report->Blocked(kind, where) && context.port.SignInAfterBlock(kind, BlockMessage(kind), where))
         return true;
     // Declined (or asked before in this run): the run ends with what it found so far.
@@ -126,6 +124,13 @@ bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& r
         const AnswerReading reading = ReadAnswer(request.strUrl, response, page, false);
         switch (reading.answer) {
         case PageAnswer::Page:
+            if (context.albumPagesFailed && !context.render && response.nStatus >= 400) {
+                // An error page is no page of the album: the album is fetched again next time.
+                context.state.Report->PageFailed(request.strUrl);
+                AlbumPageFailed(context);
+                page.clear();
+                return false;
+            }
             return true;
         case PageAnswer::TokenEmpty: // a data call's routine first answer: it set the token cookie
             if (tokenAsked)

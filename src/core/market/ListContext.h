@@ -33,6 +33,9 @@ struct ListContext {
     QString searchWords{};
     // Pages read ahead by the download pass, taken by FetchPage before it goes to the network.
     std::shared_ptr<PageReadAhead> readAhead{};
+    // The download pass: the pages of the album being collected that failed (no connection, an
+    // error status, past the cap). Such an album is not complete. Null while listing.
+    std::shared_ptr<int> albumPagesFailed{};
 };
 
 // Shows a message about a page the parser did not understand, or holds it (see heldReport).
@@ -50,19 +53,13 @@ bool RenderAlways(const ListContext& context);
 ST_HTTPREQUEST PageRequest();
 
 // Fetches and decodes (DECODE_GUNZIP, or the options given) one page, or with render its rendered
-// document (the response then stays empty); false when the fetch failed. Before each page it pauses
-// as the run's report says; a page read ahead (readAhead) is taken instead, its pause kept when it
+// document (the response then stays empty); false when the fetch failed or the run was stopped. Each
+// page waits for its turn and pause from the run's pacer; a page read ahead (readAhead) is taken instead, its pause kept when it
 // was read. What the site answers in place of the page is read: a routine token
 // answer is fetched once more, an item that is gone and a network failure go to the report, and a
 // block asks the user to sign in (the page is then fetched again) or ends the run.
 bool FetchPage(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPONSE& response, QString& page,
                int decodeOptions = DECODE_GUNZIP);
-
-// Waits the pause the run's report gives before the next page, in beats that look at the stop; false
-// when the stop was asked.
-bool WaitPagePause(VantrelState& state);
-
-
 
 // The site blocked a page (where: the page it sent). The first block of a run asks the user to sign
 // in through the port; true when the page is to be fetched again. Otherwise the run ends with what it

@@ -25,18 +25,6 @@ PageReadAhead::~PageReadAhead() {
         reader.join();
 }
 
-PageReadAhead::Turn::Turn(PageReadAhead& readAhead) : m_readAhead(readAhead), m_paused(readAhead.m_turn, std::defer_lock) {
-    m_readAhead.m_pageSlots.acquire();
-    if (m_readAhead.m_state.Report->PagesPaused())
-        m_paused.lock();
-}
-
-PageReadAhead::Turn::~Turn() {
-    if (m_paused.owns_lock())
-        m_paused.unlock();
-    m_readAhead.m_pageSlots.release();
-}
-
 void PageReadAhead::SetCurrent(int index) {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_current = index;
@@ -66,7 +54,7 @@ void PageReadAhead::Forget() {
 }
 
 bool PageReadAhead::StopAsked() const {
-    return m_state.DownloadState == kDownloadStopRequested;
+    return m_state.Pacer.Stopped() || m_state.DownloadState == kDownloadStopRequested;
 }
 
 bool PageReadAhead::ReadPage(int album, const QString& address, ST_HTTPRESPONSE& response) {
@@ -78,12 +66,15 @@ bool PageReadAhead::ReadPage(int album, const QString& address, ST_HTTPRESPONSE&
     }
     ST_HTTPREQUEST request = PageRequest();
     request.strUrl = address;
+    request.pStop = m_state.Pacer.StopToken();
     bool fetched = false;
     {
-        const Turn turn(*this);
-        if (WaitPagePause(m_state) && !StopAsked())
+        const RunPacer::Turn turn(m_state.Pacer, album);
+        if (turn.Granted() && !StopAsked())
             fetched = m_fetch(request, response, 0);
     }
+    if (fetched)
+        m_state.Report->Reached();
     // A failed fetch is kept for nobody: the parser tries the page once more itself.
     const bool keep = fetched && !response.bNetworkFailure;
     const std::lock_guard<std::mutex> lock(m_lock);

@@ -1,7 +1,9 @@
 // Item pages read ahead. While an album's pictures download, threads of their own (kReaders) fetch
 // the pages of the next albums (at most kAlbumsReadAhead ahead): the item or offer page, then the
-// description page it names. When pages are paused, they go one at a time, the parsers' with them. When an album's parser asks for one of these pages, FetchPage takes it from here instead
-// of the network. Reading ahead only fetches: what the site answered (a sign-in page, a robot check,
+// description page it names. Every page waits for its turn from the run's pacer: the album being
+// collected first, then the pages read ahead in album order; one at a time when pages are paused.
+// When an album's parser asks for one of these pages, FetchPage takes it from here instead of the
+// network. Reading ahead only fetches: what the site answered (a sign-in page, a robot check,
 // an item that is gone) is read when the parser takes the page, as if it had fetched it then, so every
 // side effect of an album still happens when the album becomes the one collected. A page read ahead
 // that the parser does not ask for is dropped when the pass moves past its album.
@@ -15,7 +17,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -42,19 +43,6 @@ public:
     // Drops every answer kept and reads no further (after a sign-in, the pages read before it may be
     // sign-in pages themselves).
     void Forget();
-    // Held while a page waits for its pause and is fetched, here and by the parsers: at most kReaders
-    // pages at once, and one at a time when pages are paused, so that they keep the pause between them.
-    class Turn {
-    public:
-        explicit Turn(PageReadAhead& readAhead);
-        ~Turn();
-        Turn(const Turn&) = delete;
-        Turn& operator=(const Turn&) = delete;
-
-    private:
-        PageReadAhead& m_readAhead;
-        std::unique_lock<std::mutex> m_paused;
-    };
 
 private:
     void Run();
@@ -66,8 +54,6 @@ private:
     const PageFetcher m_fetch;
     const QStringList m_addresses;
     const bool m_followUps;
-    std::mutex m_turn;
-    std::counting_semaphore<kReaders> m_pageSlots{kReaders};
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::multimap<int, std::pair<QString, ST_HTTPRESPONSE>> m_kept; // by album

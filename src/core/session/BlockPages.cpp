@@ -34,9 +34,8 @@ QString BlockMessage(BlockKind kind) {
 void EndRunAsBlocked(VantrelState& state) {
     state.Report->EndByBlock();
     uint8_t fetching = 1;
-    state.ListFetchState.compare_exchange_strong(fetching, 2);
-    if (state.DownloadState != 0) {
-        SetDownloadStateUnlessStopped(state.DownloadState, kDownloadStopRequested);
-        state.WorkerStopFlag = 1;
-    }
+    if (state.ListFetchState.compare_exchange_strong(fetching, 2))
+        state.Pacer.Stop();
+    if (state.DownloadState != 0)
+        StopDownload(state);
 }

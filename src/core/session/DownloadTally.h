@@ -17,6 +17,9 @@ struct DownloadTallySnapshot {
     int saved = 0;            // pictures written to disk
     int sizeSkipped = 0;      // pictures outside the size limits
     int failed = 0;           // pictures that could not be fetched or written
+    int videos = 0;           // of the saved, videos
+    int albumsFailed = 0;     // albums that missed a page or a picture
+    int albumsStopped = 0;    // albums the stop cut short
     int historyAlbums = 0;    // albums cut short because their pictures were downloaded before
     int64_t bytes = 0;        // bytes of the saved pictures
     double seconds = 0;       // since the pass started
@@ -36,6 +39,9 @@ public:
         m_saved = 0;
         m_sizeSkipped = 0;
         m_failed = 0;
+        m_videos = 0;
+        m_albumsFailed = 0;
+        m_albumsStopped = 0;
         m_historyAlbums = 0;
         m_picturesFound = 0;
         m_bytes = 0;
@@ -50,11 +56,14 @@ public:
     void AlbumProgress(int finished) { m_albumFinished = finished; }
     void PicturesFound(int count) { m_picturesFound += count; }
     void AlbumDone() { ++m_albumsDone; }
+    void AlbumFailed() { ++m_albumsFailed; }
+    void AlbumStopped() { ++m_albumsStopped; }
     void HistoryReached() { ++m_historyAlbums; }
-    void Picture(Outcome outcome, int64_t bytes) {
+    void Picture(Outcome outcome, int64_t bytes, bool video = false) {
         switch (outcome) {
         case Outcome::Saved:
             ++m_saved;
+            m_videos += video ? 1 : 0;
             m_bytes += bytes;
             break;
         case Outcome::OutsideLimits:
@@ -76,6 +85,9 @@ public:
         s.saved = m_saved;
         s.sizeSkipped = m_sizeSkipped;
         s.failed = m_failed;
+        s.videos = m_videos;
+        s.albumsFailed = m_albumsFailed;
+        s.albumsStopped = m_albumsStopped;
         s.historyAlbums = m_historyAlbums;
         s.picturesFound = m_picturesFound;
         s.bytes = m_bytes;
@@ -89,6 +101,7 @@ private:
     using Clock = std::chrono::steady_clock;
     std::atomic<int> m_albumsPicked{0}, m_albumNumber{0}, m_albumsDone{0}, m_albumPictures{0}, m_albumFinished{0};
     std::atomic<int> m_saved{0}, m_sizeSkipped{0}, m_failed{0}, m_historyAlbums{0}, m_picturesFound{0};
+    std::atomic<int> m_videos{0}, m_albumsFailed{0}, m_albumsStopped{0};
     std::atomic<int64_t> m_bytes{0};
     std::atomic<int64_t> m_start{0};
 };

@@ -1,21 +1,81 @@
 #include "RunReport.h"
 
-#include <QRandomGenerator>
+namespace {
 
-void RunReport::Start(double pagePauseSeconds) {
+void AddOnce(QStringList& list, const QString& text) {
+    if (!list.contains(text))
+        list << text;
+}
+
+void AddEachOnce(QStringList& list, const QStringList& texts) {
+    for (const QString& text : texts)
+        AddOnce(list, text);
+}
+
+} // namespace
+
+void RunReport::Include(const RunReport& earlier) {
+    Values e;
+    {
+        const std::lock_guard<std::mutex> lock(earlier.m_lock);
+        e = earlier.m_v;
+    }
     const std::lock_guard<std::mutex> lock(m_lock);
-    m_v = Values{};
-    m_v.pause = pagePauseSeconds;
+    m_v.reached = m_v.reached || e.reached;
+    if (m_v.block == BlockKind::None) {
+        m_v.block = e.block;
+        m_v.blockAddress = e.blockAddress;
+    }
+    m_v.endedByBlock = m_v.endedByBlock || e.endedByBlock;
+    if (m_v.networkFailure.isEmpty())
+        m_v.networkFailure = e.networkFailure;
+    AddEachOnce(m_v.gone, e.gone);
+    m_v.layout = m_v.layout || e.layout;
+    if (m_v.tooLarge.isEmpty())
+        m_v.tooLarge = e.tooLarge;
+    AddEachOnce(m_v.notMarketplace, e.notMarketplace);
+    AddEachOnce(m_v.failedPages, e.failedPages);
+    m_v.failedPictures = e.failedPictures + m_v.failedPictures;
+    AddEachOnce(m_v.failedAlbums, e.failedAlbums);
+    m_v.savePath = m_v.savePath || e.savePath;
+}
+
+void RunReport::Reached() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_v.reached = true;
 }
 
 void RunReport::NetworkFailure(const QString& address) {
     const std::lock_guard<std::mutex> lock(m_lock);
     if (m_v.networkFailure.isEmpty())
         m_v.networkFailure = address;
+    AddOnce(m_v.failedPages, address);
+}
+
+void RunReport::PageFailed(const QString& address) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_v.reached = true; // it answered
+    AddOnce(m_v.failedPages, address);
+}
+
+void RunReport::AlbumIncomplete(const QString& albumName) {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    AddOnce(m_v.failedAlbums, albumName);
+}
+
+bool RunReport::NothingReached() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return !m_v.networkFailure.isEmpty() && !m_v.reached;
+}
+
+QStringList RunReport::FailedPages() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_v.failedPages;
 }
 
 void RunReport::Gone(const QString& address) {
     const std::lock_guard<std::mutex> lock(m_lock);
+    m_v.reached = true;
     if (!m_v.gone.contains(address))
         m_v.gone << address;
 }
@@ -27,7 +87,9 @@ void RunReport::UnknownLayout() {
 
 void RunReport::TooLargePage(const QString& address) {
     const std::lock_guard<std::mutex> lock(m_lock);
+    m_v.reached = true;
     m_v.tooLarge = address;
+    AddOnce(m_v.failedPages, address);
 }
 
 QString RunReport::TooLargePageAddress() const {
@@ -42,7 +104,7 @@ void RunReport::NotMarketplace(const QString& address) {
 
 bool RunReport::Blocked(BlockKind kind, const QString& where) {
     const std::lock_guard<std::mutex> lock(m_lock);
-    ++m_v.blocks;
+    m_v.reached = true;
     const bool first = m_v.block == BlockKind::None;
     m_v.block = kind;
     m_v.blockAddress = where;
@@ -67,27 +129,7 @@ bool RunReport::HadSavePathFailure() const {
 void RunReport::PictureFailed(const QString& address, const QString& albumName) {
     const std::lock_guard<std::mutex> lock(m_lock);
     m_v.failedPictures << address;
-    if (!m_v.failedAlbums.contains(albumName))
-        m_v.failedAlbums << albumName;
-}
-
-bool RunReport::PagesPaused() const {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    return m_v.pause > 0 || m_v.blocks > 0;
-}
-
-double RunReport::NextPagePause() {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_v.pageFetched) {
-        m_v.pageFetched = true;
-        return 0;
-    }
-    double pause = m_v.pause;
-    if (m_v.blocks > 0)
-        pause = std::max(pause, 3.0) * double(1 << std::min(m_v.blocks - 1, 5));
-    if (pause <= 0)
-        return 0;
-    return pause * (0.5 + QRandomGenerator::global()->generateDouble()); // as wget's --random-wait
+    AddOnce(m_v.failedAlbums, albumName);
 }
 
 BlockKind RunReport::Block() const {

@@ -12,10 +12,17 @@ enum class BlockKind { None, SignIn, RobotCheck };
 
 class RunReport {
 public:
-    // A new run: everything forgotten but the pause the user set.
-    void Start(double pagePauseSeconds);
+    // What an earlier run of the same command met (a download's list fetch): kept as this run's too.
+    void Include(const RunReport& earlier);
 
+    // A page or a picture answered: the site was reached.
+    void Reached();
+    // A page that could not be reached (no connection, a time-out): a failed page too.
     void NetworkFailure(const QString& address);
+    // A page an album needed that answered with an error status or past the cap.
+    void PageFailed(const QString& address);
+    // An album that missed a page or a picture: named at the end, not recorded.
+    void AlbumIncomplete(const QString& albumName);
     void Gone(const QString& address);
     void UnknownLayout();
     void TooLargePage(const QString& address);
@@ -29,16 +36,14 @@ public:
     // The save path (or an album's folder below it) could not be made or written: its own outcome.
     void SavePathFailed();
 
-    // The pause before the next page fetch: none before the run's first page; else the user's pause
-    // spread by ±50 %, at least 3 s after a block and doubled with each further block. Seconds.
-    double NextPagePause();
-    // Whether pages are paused at all (the user's pause, or a block met): then they go one at a time.
-    bool PagesPaused() const;
-
     BlockKind Block() const;
     QString BlockAddress() const;
     bool EndedByBlock() const;
     bool HadNetworkFailure() const;
+    // Every page failed for network reasons: nothing of the run could be reached.
+    bool NothingReached() const;
+    // The pages that failed (network, error status, past the cap), each once, in the order met.
+    QStringList FailedPages() const;
     QString NetworkFailureAddress() const;
     QStringList GoneItems() const;
     bool HadUnknownLayout() const;
@@ -51,9 +56,7 @@ public:
 private:
     // The values of one run, started afresh by Start.
     struct Values {
-        double pause = 0;
-        int blocks = 0;
-        bool pageFetched = false;
+        bool reached = false;
         BlockKind block = BlockKind::None;
         QString blockAddress;
         bool endedByBlock = false;
@@ -62,6 +65,7 @@ private:
         bool layout = false;
         QString tooLarge;
         QStringList notMarketplace;
+        QStringList failedPages;
         QStringList failedPictures;
         QStringList failedAlbums;
         bool savePath = false;

@@ -100,3 +100,17 @@ double PagePauseFor(const VantrelState& state) {
     const int pause = state.PagePauseOverride.load();
     return pause >= 0 ? pause : ReadPagePause(state.ProgramDir);
 }
+
+void BeginRun(VantrelState& state, bool pass, bool stopped) {
+    state.Report.Renew();
+    if (pass)
+        state.Tally.Renew();
+    state.Pacer.Begin(PagePauseFor(state), stopped);
+}
+
+void StopDownload(VantrelState& state) {
+    // Atomic stores only: a signal handler calls this.
+    state.DownloadState = kDownloadStopRequested;
+    state.WorkerStopFlag = 1;
+    state.Pacer.Stop();
+}

@@ -4,6 +4,7 @@
 
 #include "DownloadJob.h"
 #include "DownloadTally.h"
+#include "RunPacer.h"
 #include "RunReport.h"
 #include "albums/AlbumList.h"
 #include "settings/ExtensionIni.h"
@@ -56,6 +57,31 @@ private:
     FileStamp m_stamp; // the file as last read or written here (under m_saveLock)
 };
 
+// An object that belongs to one run (a list fetch or a download pass): a new one for each run, so that
+// late workers of an ended run, which hold their own reference, never count into the next.
+template <class T>
+class PerRun {
+public:
+    std::shared_ptr<T> Get() const {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_object;
+    }
+    // The object lives at least until the end of the full expression.
+    std::shared_ptr<T> operator->() const { return Get(); }
+    // For the run's own thread: the object stays until that thread begins the next run.
+    T& operator*() const { return *Get(); }
+    std::shared_ptr<T> Renew() {
+        auto fresh = std::make_shared<T>();
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_object = fresh;
+        return fresh;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::shared_ptr<T> m_object = std::make_shared<T>();
+};
+
 constexpr uint8_t kDownloadStopRequested = 3;
 
 // Sets the download state unless a stop was asked: a stop, once asked, is never overwritten. False
@@ -92,11 +118,13 @@ struct VantrelState {
     // The download job, used by the download-pass thread alone; its folder as the window sees it.
     ST_DOWNJOB DownloadJob;
     DownloadJobFolder JobFolder;
-    // What the current or last pass has done; started afresh by each pass, never replaced.
-    const std::shared_ptr<DownloadTally> Tally = std::make_shared<DownloadTally>();
+    // What the current or last pass has done; a new one for each pass.
+    PerRun<DownloadTally> Tally;
     // What went wrong in the current or last list fetch or pass (blocks, network, failed pictures);
-    // started afresh by each, never replaced.
-    const std::shared_ptr<RunReport> Report = std::make_shared<RunReport>();
+    // a new one for each.
+    PerRun<RunReport> Report;
+    // The pace and the stop of the current or last run.
+    RunPacer Pacer;
     // The pause between page fetches for this run only (vantrel-cli --wait); -1: the one set.
     std::atomic<int> PagePauseOverride{-1};
 
@@ -118,3 +146,11 @@ struct VantrelState {
 // The pause between page fetches for a new run: the run's own (vantrel-cli --wait), else the one
 // set in the program's ini.
 double PagePauseFor(const VantrelState& state);
+
+// A list fetch or a download pass begins: its own report (and a pass its own tally), its pacer with
+// the pause for it. stopped: a stop was asked since the button was pressed.
+void BeginRun(VantrelState& state, bool pass, bool stopped);
+
+// The stop of the download pass (the button, Esc, a signal, a block that ends the run): the pass
+// and its workers stop, its transfers abort.
+void StopDownload(VantrelState& state);

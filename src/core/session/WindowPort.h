@@ -48,6 +48,8 @@ public:
     // Sizes the rows to their content and repaints.
     virtual void RefreshAlbumGrid() = 0;
     virtual void SelectAllAlbums() = 0;
+    // The album's row shows what changed in it (its picture count after it was collected).
+    virtual void AlbumChanged(int albumIndex) { (void)albumIndex; }
 
     // Presses the Download button.
     virtual void StartDownload() = 0;

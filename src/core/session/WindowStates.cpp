@@ -46,7 +46,5 @@ void LeaveDownloadingState(VantrelState& state, WindowPort& port) {
     port.SetControlText(ctl::DownloadButton, QStringLiteral("下载"));
     for (int id : kLockedWhileDownloading)
         port.EnableControl(id, true);
-    port.SetControlText(ctl::StatusLine, QStringLiteral("下载完毕"));
-    port.SetControlText(ctl::ProgressLine, QString());
-    state.DownloadState = 0;
+    state.DownloadState = 0; // the pass's end texts follow
 }

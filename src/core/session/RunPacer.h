@@ -1,0 +1,77 @@
+// The pace of one run (a list fetch or a download pass): the pause between its pages and its back-off
+// after blocks, how many pages go at once and in which order, and the run's stop. Begin starts a run;
+// nothing else clears its stop, so waits of the run's late workers still see it. Any thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <utility>
+
+class RunPacer {
+public:
+    // Pages at once without a pause (the album being collected and the pages read ahead).
+    static constexpr int kPagesAtOnce = 2;
+    // The rank of a page of the album being collected: before every page read ahead.
+    static constexpr int kCurrentAlbum = -1;
+    // How often a wait looks at the stop.
+    static constexpr std::chrono::milliseconds kBeat{50};
+
+    // A new run with the user's pause (seconds); stopped when a stop was asked before it began.
+    void Begin(double pauseSeconds, bool stopped);
+
+    // The run's stop (the stop button, Esc, a signal, a block that ends the run). Only stores a flag:
+    // safe in a signal handler. Waits see it within a beat.
+    void Stop() { m_stop.store(true); }
+    bool Stopped() const { return m_stop.load(); }
+    // For transfers: a fetch that sees it set aborts.
+    const std::atomic<bool>* StopToken() const { return &m_stop; }
+
+    // A block was met: pages are paused from now on, at least 3 s, doubled with each further block.
+    void BlockMet();
+    // Whether pages are paused (the user's pause, or a block met): then they go one at a time.
+    bool PagesPaused() const;
+    // The pause before the next page: none before the run's first page; else the pause spread by ±50 %.
+    double NextPagePause();
+
+    // Waits for a page's turn, then its pause. rank: kCurrentAlbum, or the index of the album a page
+    // is read ahead for; the lowest rank waiting goes first (equal ranks in the order they came), at
+    // most kPagesAtOnce at once, one when paused. False on the stop, with no turn held.
+    bool TakeTurn(int rank);
+    void EndTurn();
+    // Sleeps until the time has passed; false on the stop (within a beat).
+    bool Sleep(std::chrono::steady_clock::duration duration) const;
+
+    // A page turn held for a scope.
+    class Turn {
+    public:
+        Turn(RunPacer& pacer, int rank) : m_pacer(pacer), m_granted(pacer.TakeTurn(rank)) {}
+        ~Turn() {
+            if (m_granted)
+                m_pacer.EndTurn();
+        }
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+        bool Granted() const { return m_granted; }
+
+    private:
+        RunPacer& m_pacer;
+        const bool m_granted;
+    };
+
+private:
+    bool MayGoLocked(const std::pair<int, uint64_t>& ticket) const;
+
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    double m_pause = 0;
+    int m_blocks = 0;
+    bool m_pageFetched = false;
+    int m_active = 0;
+    uint64_t m_tickets = 0;
+    std::set<std::pair<int, uint64_t>> m_waiting; // (rank, arrival)
+};
