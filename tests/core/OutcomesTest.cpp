@@ -135,23 +135,23 @@ TEST(RunMessages, PageFailuresBesideAnsweredPages) {
 TEST(RunPacer, PagePauseSpreadAndBackOff) {
     RunPacer pacer;
     pacer.Begin(2, false);
-    EXPECT_EQ(pacer.NextPagePause(), 0); // none before the run's first page
+    EXPECT_TRUE(pacer.PagesPaused());
     for (int i = 0; i < 20; ++i) {
-        const double pause = pacer.NextPagePause();
+        const double pause = pacer.PauseAfterPage();
         EXPECT_GE(pause, 1.0);
         EXPECT_LE(pause, 3.0);
     }
     pacer.BlockMet();
-    double pause = pacer.NextPagePause();
+    double pause = pacer.PauseAfterPage();
     EXPECT_GE(pause, 1.5); // at least 3 s (±50 %) after a block
     EXPECT_LE(pause, 4.5);
     pacer.BlockMet();
-    pause = pacer.NextPagePause();
+    pause = pacer.PauseAfterPage();
     EXPECT_GE(pause, 3.0); // doubled after a further block
     EXPECT_LE(pause, 9.0);
     pacer.Begin(0, false);
-    pacer.NextPagePause();
-    EXPECT_EQ(pacer.NextPagePause(), 0);
+    EXPECT_FALSE(pacer.PagesPaused());
+    EXPECT_EQ(pacer.PauseAfterPage(), 0);
 }
 
 namespace {
@@ -408,7 +408,6 @@ TEST_F(PictureBlocks, SignedInTheBlockedPicturesAreFetchedAgain) {
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(state.Report->EndedByBlock());
     EXPECT_EQ(state.Tally->Snapshot().saved, 8);
-    fprintf(stderr, "DBG done=%d failed=%d stopped=%d pages=%s\n", state.Tally->Snapshot().albumsDone, state.Tally->Snapshot().albumsFailed, state.Tally->Snapshot().albumsStopped, qPrintable(state.Report->FailedPages().join(' ')));
     for (const char* album : {"登录图", "滑块图", "滑块页图", "好图"})
         EXPECT_TRUE(Recorded(QString::fromUtf8(album))) << album;
 }

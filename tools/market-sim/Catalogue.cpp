@@ -43,6 +43,7 @@ Shop ReadShop(const QJsonObject& o) {
         item.pictureKB = i.value("pictureKB").toInt(item.pictureKB);
         item.noLength = i.value("noLength").toBool(item.noLength);
         item.slowMs = i.value("slowMs").toInt(item.slowMs);
+        item.descriptionStatus = i.value("descriptionStatus").toInt(item.descriptionStatus);
         item.failOnce = i.value("failOnce").toBool(item.failOnce);
         item.era = i.value("era").toString();
         item.answer = i.value("answer").toString();

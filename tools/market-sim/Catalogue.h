@@ -58,6 +58,7 @@ struct Item {
     int pictureKB = 20;
     bool noLength = false;                     // pictures sent without Content-Length
     int slowMs = 0;                            // pause between the pieces of a picture
+    int descriptionStatus = 0;                 // the description page answers this error status (0: none)
     bool failOnce = false;                     // the first request of each picture is reset
     // The page's era: "" the pages of 2014-2017; "2020" (dscnew description, a strip with WebP
     // variants, auctionImages); "script" (built by script: a plain fetch sees no picture); for

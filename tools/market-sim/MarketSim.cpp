@@ -372,6 +372,11 @@ Answer Route(const Catalogue& catalogue, const QString& host, const QString& pat
         QString id = offer ? path.mid(1).section(u'.', 0, 0) : path.section(u'/', -2, -2);
         if (!FindAnyItem(catalogue, id, &shop, &item))
             return NotFound();
+        if (item->descriptionStatus != 0) {
+            Answer failed = Page(shop, QStringLiteral("<html><body>Service Unavailable</body></html>"));
+            failed.status = item->descriptionStatus;
+            return failed;
+        }
         return Page(shop, DescriptionPage(*item, offer));
     }
     if (lowerHost == QLatin1String("market.m.taobao.com") && path.startsWith(QLatin1String("/app/detail-project/desc/"))) {

@@ -219,7 +219,9 @@ int DownloadPass(DownloadContext& context) {
         const qsizetype goneBefore = state.Report->GoneItems().size();
         if (context.albumPagesFailed)
             *context.albumPagesFailed = 0;
+        state.Pacer.SetCollecting(true); // paused, no page is read ahead meanwhile
         CollectAlbum(context, picked[k]);
+        state.Pacer.SetCollecting(false);
         if (state.DownloadState == kDownloadStopRequested) {
             if (job.folderMade)
                 RemoveEmptyAlbumFolder(job.folder, albumBase); // collected in part: stopped

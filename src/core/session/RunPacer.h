@@ -34,16 +34,20 @@ public:
     void BlockMet();
     // Whether pages are paused (the user's pause, or a block met): then they go one at a time.
     bool PagesPaused() const;
-    // The pause before the next page: none before the run's first page; else the pause spread by ±50 %.
-    double NextPagePause();
+    // The pause after a page: the user's pause (at least 3 s after a block, doubled with each further
+    // block) spread by ±50 %, as wget's --random-wait. Seconds.
+    double PauseAfterPage() const;
 
-    // Waits for a page's turn, then its pause. rank: kCurrentAlbum, or the index of the album a page
-    // is read ahead for; the lowest rank waiting goes first (equal ranks in the order they came), at
-    // most kPagesAtOnce at once, one when paused. False on the stop, with no turn held.
+    // Whether the album being collected is fetching its pages now. While it is and pages are paused,
+    // no page is read ahead: the pause between pages is the album's.
+    void SetCollecting(bool collecting);
+
+    // Waits for a page's turn. rank: kCurrentAlbum, or the index of the album a page is read ahead
+    // for; the lowest rank waiting goes first (equal ranks in the order they came), at most
+    // kPagesAtOnce at once. Paused, one at a time, each a pause after the one before ended; the run's
+    // first page goes at once. False on the stop, with no turn held.
     bool TakeTurn(int rank);
     void EndTurn();
-    // Sleeps until the time has passed; false on the stop (within a beat).
-    bool Sleep(std::chrono::steady_clock::duration duration) const;
 
     // A page turn held for a scope.
     class Turn {
@@ -63,14 +67,18 @@ public:
     };
 
 private:
-    bool MayGoLocked(const std::pair<int, uint64_t>& ticket) const;
+    using Clock = std::chrono::steady_clock;
+    bool PausedLocked() const { return m_pause > 0 || m_blocks > 0; }
+    double PauseAfterPageLocked() const;
+    bool MayGoLocked(const std::pair<int, uint64_t>& ticket, Clock::time_point now) const;
 
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     double m_pause = 0;
     int m_blocks = 0;
-    bool m_pageFetched = false;
+    bool m_collecting = false;
+    Clock::time_point m_nextStart{}; // paused: no page starts before
     int m_active = 0;
     uint64_t m_tickets = 0;
     std::set<std::pair<int, uint64_t>> m_waiting; // (rank, arrival)
