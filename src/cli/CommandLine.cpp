@@ -161,9 +161,10 @@ QString HelpText(const QString& command) {
     if (command.isEmpty() || command == u"download" || command == u"albums")
         text += QStringLiteral("\nExit status: 0 the run did its work; 1 it found nothing (no album, no picture, an item that\n"
                                "is gone, not a marketplace address, a page no reader knows); 2 usage error; 3 the site asked\n"
-                               "to sign in or to pass a robot check; 4 some pictures failed, or a later list page no reader\n"
-                               "knows; 5 the site cannot be reached; 6 the save path cannot be made or written;\n"
-                               "130 stopped (Ctrl-C). When several apply, the first of 2, 6, 3, 5, 130, 4, 1.\n");
+                               "to sign in or to pass a robot check; 4 some pages or pictures failed (they are named), or a\n"
+                               "later list page no reader knows; 5 nothing of the site could be reached; 6 the save path\n"
+                               "cannot be made or written; 130 stopped (Ctrl-C). When several apply, the first of 2, 6, 3,\n"
+                               "5, 130, 4, 1.\n");
     return text;
 }
 

@@ -387,14 +387,26 @@ TEST_F(DownloadEndToEnd, SavePathProblems) {
     EXPECT_EQ(port.messages[0].text, QStringLiteral("请先设置保存路径"));
     EXPECT_EQ(state.DownloadState.load(), 0);
 
+    // A save path that cannot be made: the folder and the system's reason, in the user's language;
+    // nothing written, status 6.
     dir.write("file", "not a folder");
-    port.texts[ctl::SavePathBox] = dir.path("file/below");
-    EXPECT_EQ(Download({0}), 0);
-    ASSERT_EQ(port.messages.size(), 3);
-    // The folder and the system's reason, in the user's language.
-    EXPECT_EQ(port.messages[1].text, dir.path("file/below") + u'\n' + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
-    EXPECT_EQ(port.messages[2].text, QStringLiteral("请检测设置的保存路径是否有误"));
-    EXPECT_EQ(ExitStatusOf(*state.Report, false, 0, false), kExitSavePath);
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {{dir.path("file/below"), ENOTDIR}, {dir.path("long/") + QString(100, u'长'), ENAMETOOLONG}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        port.messages.clear();
+        port.texts[ctl::SavePathBox] = c.path;
+        EXPECT_EQ(Download({0}), 0);
+        ASSERT_EQ(port.messages.size(), 2);
+        EXPECT_EQ(port.messages[0].text, c.path + u'\n' + QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(port.messages[1].text, QStringLiteral("请检测设置的保存路径是否有误"));
+        EXPECT_EQ(ExitStatusOf(*state.Report, false, 0, false), kExitSavePath);
+        EXPECT_EQ(state.Tally->Snapshot().saved, 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path("long/") + QString(100, u'长')));
+    EXPECT_TRUE(QDir(dir.path("long")).isEmpty());
 
     port.texts[ctl::SavePathBox] = dir.path("out");
     EXPECT_EQ(Download({}), 0);

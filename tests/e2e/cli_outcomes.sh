@@ -49,6 +49,19 @@ run download http://text.taobao.com/ --pick 1 --save-path text2 --no-render
 [ -f "text2/文本店/选项款/anabsolutepathwritten-by-page_x.jpg" ] || fail "option picture: $(find text2)"
 [ ! -e /an/absolute/path/written-by-page_x.jpg ] || fail "a page's text became a path"
 
+# A download keeps what its list run met: the block on the list's second page ends it as blocked.
+run download http://blocked.taobao.com/ --save-path blocked --no-render
+[ "$status" -eq 3 ] || fail "download of a list blocked on page 2: status $status: $(cat err.txt)"
+grep -q '^blocked: albums ' err.txt || fail "download after a list block: no blocked summary: $(cat err.txt)"
+
+# An unreachable shop beside a good one: a failure (4) that names it, for albums and download alike.
+for command in "albums" "download --pick 1 --save-path two"; do
+  # shellcheck disable=SC2086
+  run $command "http://refused.taobao.com/ http://bad.taobao.com/" --no-render
+  [ "$status" -eq 4 ] || fail "$command of an unreachable and a good shop: status $status: $(cat err.txt)"
+  grep -qF '未能读取：http://refused.taobao.com/' err.txt || fail "$command: the unreachable shop not named: $(cat err.txt)"
+done
+
 # Blocked: the albums found before the block are still listed.
 run albums http://blocked.taobao.com/ --no-render
 [ "$(wc -l < out.txt)" -eq 2 ] || fail "albums before the block: $(cat out.txt)"

@@ -58,20 +58,30 @@ bool PageReadAhead::StopAsked() const {
 }
 
 bool PageReadAhead::ReadPage(int album, const QString& address, ST_HTTPRESPONSE& response) {
+    const auto wanted = [&] { return !m_quit && !m_halted && album > m_current; };
     {
         const std::lock_guard<std::mutex> lock(m_lock);
-        if (m_quit || m_halted || album <= m_current)
+        if (!wanted())
             return false; // the album collected fetches what it has not found here itself
-        m_inFlight << address;
     }
     ST_HTTPREQUEST request = PageRequest();
     request.strUrl = address;
     request.pStop = m_state.Pacer.StopToken();
     bool fetched = false;
     {
-        const RunPacer::Turn turn(m_state.Pacer, album);
-        if (turn.Granted() && !StopAsked())
-            fetched = m_fetch(request, response, 0);
+        RunPacer::Turn turn(m_state.Pacer, album);
+        if (!turn.Granted())
+            return false;
+        {
+            // Only now is the page in flight: the parser waits for it from here on, never for a turn.
+            const std::lock_guard<std::mutex> lock(m_lock);
+            if (!wanted() || StopAsked()) {
+                turn.Unused();
+                return false;
+            }
+            m_inFlight << address;
+        }
+        fetched = m_fetch(request, response, 0);
     }
     if (fetched)
         m_state.Report->Reached();

@@ -74,10 +74,10 @@ bool RunPacer::TakeTurn(int rank) {
     return true;
 }
 
-void RunPacer::EndTurn() {
+void RunPacer::EndTurn(bool pageFetched) {
     const std::lock_guard<std::mutex> lock(m_lock);
     --m_active;
-    if (PausedLocked())
+    if (pageFetched && PausedLocked())
         m_nextStart = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PauseAfterPageLocked()));
     m_changed.notify_all();
 }

@@ -47,7 +47,8 @@ public:
     // kPagesAtOnce at once. Paused, one at a time, each a pause after the one before ended; the run's
     // first page goes at once. False on the stop, with no turn held.
     bool TakeTurn(int rank);
-    void EndTurn();
+    // pageFetched false: the turn was given back unused, and the next page needs no pause for it.
+    void EndTurn(bool pageFetched = true);
 
     // A page turn held for a scope.
     class Turn {
@@ -55,15 +56,18 @@ public:
         Turn(RunPacer& pacer, int rank) : m_pacer(pacer), m_granted(pacer.TakeTurn(rank)) {}
         ~Turn() {
             if (m_granted)
-                m_pacer.EndTurn();
+                m_pacer.EndTurn(m_used);
         }
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
         bool Granted() const { return m_granted; }
+        // No page was fetched in this turn after all.
+        void Unused() { m_used = false; }
 
     private:
         RunPacer& m_pacer;
         const bool m_granted;
+        bool m_used = true;
     };
 
 private:
