@@ -108,9 +108,9 @@ void CVantrelDlg::UpdatePassProgress() {
             m_passProgress->hide();
             return;
         }
-        const int ended = tally.albumsDone + tally.albumsFailed;
+        const int ended = tally.albumsDone + tally.albumsFailed; // the stopped ones did not end
         m_passProgress->setRange(0, tally.albumsPicked);
-        m_passProgress->setValue(std::min(ended + tally.albumsStopped, tally.albumsPicked));
+        m_passProgress->setValue(std::min(ended, tally.albumsPicked));
         m_passProgress->setFormat(QStringLiteral("已完成") + QString::number(tally.albumsDone) + u'/' +
                                   QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
         m_passProgress->show();

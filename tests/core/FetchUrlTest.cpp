@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using S = ScriptedServer;
@@ -421,5 +424,42 @@ TEST(FetchUrl, ChunkedAndCompressedBodies) {
         ASSERT_TRUE(FetchUrl(request, response, 0)) << bits;
         DecodeBody(response, text, DECODE_GUNZIP);
         EXPECT_EQ(text, QStringLiteral("<html>列表</html>")) << bits;
+    }
+}
+
+// The run's stop aborts a transfer that trickles (a page or a file): it ends within about a second,
+// as stopped (no network failure, no further attempt), and a file's part is removed.
+TEST(FetchUrl, TheStopAbortsATransferInFlight) {
+    S::Script trickle{S::Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")};
+    for (int i = 0; i < 300; ++i) {
+        trickle.push_back(S::Send("x"));
+        trickle.push_back(S::Sleep(100));
+    }
+    for (const bool file : {false, true}) {
+        SCOPED_TRACE(file ? "file" : "page");
+        S server;
+        server.on("/slow", trickle);
+        TestDir dir;
+        ST_HTTPREQUEST request = Request(server.url("/slow"));
+        request.byAttempts = 3;
+        if (file)
+            request.strSavePath = dir.path("pic.jpg");
+        std::atomic<bool> stop{false};
+        request.pStop = &stop;
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            stop = true;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        ST_HTTPRESPONSE response;
+        EXPECT_FALSE(FetchUrl(request, response, 0));
+        stopper.join();
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_TRUE(response.bStopped);
+        EXPECT_FALSE(response.bNetworkFailure);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_FALSE(FetchUrl(request, response, 0)); // a stopped run starts nothing
+        EXPECT_TRUE(response.bStopped);
     }
 }

@@ -92,6 +92,26 @@ sim::Catalogue JourneyShop() {
     today.options = {{QStringLiteral("颜色分类"), QStringLiteral("红色")}, {QStringLiteral("颜色分类"), QStringLiteral("蓝色")}};
     kinds.items.append(today);
     catalogue.shops.append(kinds);
+    // A shop of troubles: a slow album, a description page that answers 503, pictures that answer 404.
+    sim::Shop trouble;
+    trouble.kind = QStringLiteral("taobao");
+    trouble.host = QStringLiteral("trouble.taobao.com");
+    trouble.nick = QStringLiteral("麻烦店");
+    const QStringList troubles = {QStringLiteral("慢慢来"), QStringLiteral("缺描述"), QStringLiteral("坏图片"), QStringLiteral("好好的")};
+    for (int i = 0; i < troubles.size(); ++i) {
+        sim::Item item;
+        item.id = QString::number(840001 + i);
+        item.name = troubles[i];
+        item.pictures = 2;
+        item.descriptionPictures = 1;
+        item.pictureKB = 2;
+        trouble.items.append(item);
+    }
+    trouble.items[0].slowMs = 300;
+    trouble.items[0].pictureKB = 1000; // about 20 s a picture
+    trouble.items[1].descriptionStatus = 503;
+    trouble.items[2].html404Pictures = true;
+    catalogue.shops.append(trouble);
     catalogue.searchEra = QStringLiteral("2018"); // the search pages carry their items as data
     catalogue.searchPageSize = 4;
     return catalogue;
@@ -339,6 +359,58 @@ private slots:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
         QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
+    void failuresAndAStopSaySoInTheWindow() {
+        TypeInto(ctl::SavePathBox, SavePath());
+        TypeInto(ctl::AddressBox, QStringLiteral("http://trouble.taobao.com/"));
+        input::Click(m_window->Control(ctl::GetAlbumsButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 60000);
+        m_window->WaitForThreads();
+        QCOMPARE(Grid()->rowCount(), 1 + 4);
+        const QString shop = SavePath() + QStringLiteral("麻烦店/");
+
+        // A description page that fails and pictures that fail: each album named, neither recorded.
+        for (int row : {2, 3, 4})
+            input::ClickCell(Grid(), row, 1);
+        input::Click(m_window->Control(ctl::DownloadButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 120000);
+        m_window->WaitForThreads();
+        const QString status = m_window->ControlText(ctl::StatusLine);
+        QVERIFY2(status.startsWith(QStringLiteral("下载完毕，已保存")) && status.contains(QStringLiteral("，失败")) &&
+                     status.endsWith(QStringLiteral("，1个页面无法读取")),
+                 qPrintable(status));
+        const QString progress = m_window->ControlText(ctl::ProgressLine);
+        QVERIFY2(progress.contains(QStringLiteral("缺描述")) && progress.contains(QStringLiteral("坏图片")), qPrintable(progress));
+        QVERIFY(QFile::exists(shop + QStringLiteral("好好的/pic.wmz")));
+        QVERIFY(!QFile::exists(shop + QStringLiteral("缺描述/pic.wmz")));
+        QVERIFY(!QFile::exists(shop + QStringLiteral("坏图片/pic.wmz")));
+        auto* bar = m_window->findChild<QProgressBar*>(QStringLiteral("passProgress"));
+        QTRY_COMPARE(bar->format(), QStringLiteral("已完成1/3个图集"));
+        QCOMPARE(bar->value(), bar->maximum()); // every album ended, one of them complete
+
+        // The slow album and a fast one, stopped with the same button: the fast one is complete and
+        // recorded, the slow one stopped and, having saved nothing, leaves no folder.
+        input::Click(m_window->Control(ctl::SelectAllBox));
+        input::Click(m_window->Control(ctl::SelectAllBox)); // all off
+        QTRY_COMPARE(Grid()->SelectedAlbums(), QList<int>());
+        input::ClickCell(Grid(), 1, 1);
+        input::ClickCell(Grid(), 4, 1);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 3}));
+        QFile::remove(shop + QStringLiteral("好好的/pic.wmz"));
+        input::Click(m_window->Control(ctl::DownloadButton));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shop + QStringLiteral("好好的/pic.wmz")) ||
+                                     m_window->State().Tally->Snapshot().saved >= 3, 60000);
+        QTRY_COMPARE(m_window->ControlText(ctl::DownloadButton), QStringLiteral("终止下载"));
+        input::Click(m_window->Control(ctl::DownloadButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 20000);
+        m_window->WaitForThreads();
+        QVERIFY2(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载已终止，已保存")),
+                 qPrintable(m_window->ControlText(ctl::StatusLine)));
+        QVERIFY(QFile::exists(shop + QStringLiteral("好好的/pic.wmz")));
+        QVERIFY(!QDir(shop + QStringLiteral("慢慢来")).exists());
+        QTRY_COMPARE(bar->format(), QStringLiteral("已完成1/2个图集"));
+        Screenshot(QStringLiteral("journey-stopped"));
     }
 
     void windowGrowsShrinksAndRemembersItsSize() {
