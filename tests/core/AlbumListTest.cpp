@@ -43,6 +43,20 @@ TEST(AlbumList, NamesAreMadeUnique) {
     EXPECT_EQ(taken.FindAlbumName("a (1)"), -1);
 }
 
+// Two names longer than a folder name that share their first 255 bytes: unique once cut, so that they
+// never share a folder; the first keeps the folder it had in earlier runs, the number is never cut.
+TEST(AlbumList, LongNamesAreUniqueAsFolderNames) {
+    AlbumList list;
+    const QString shared(90, u'长'); // 270 bytes
+    list.AddAlbum(Album(shared + QStringLiteral("甲")));
+    list.AddAlbum(Album(shared + QStringLiteral("乙")));
+    const QString first = list.at(0).strName, second = list.at(1).strName;
+    EXPECT_EQ(first, QString(85, u'长'));
+    EXPECT_EQ(second, QString(83, u'长') + QStringLiteral(" (1)"));
+    for (const QString& name : {first, second})
+        EXPECT_LE(name.toUtf8().size(), 255);
+}
+
 TEST(AlbumList, NamesAreCleaned) {
     AlbumList list;
     list.AddAlbum(Album(QStringLiteral("  新款/连衣裙&amp;套装  ")));

@@ -3,6 +3,7 @@
 // fetch fails with its reason), never by a timing.
 #include "MarketSim.h"
 #include "RecordingPort.h"
+#include "SimShops.h"
 #include "ScriptedServer.h"
 #include "Compress.h"
 #include "TestDir.h"
@@ -17,6 +18,7 @@
 #include "session/VantrelState.h"
 #include "settings/ProgramIni.h"
 #include "text/FileNames.h"
+#include "text/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +219,53 @@ TEST(Hardening, NoWritesThroughLinksAndPrivateFiles) {
     EXPECT_EQ(Permissions(dir.path("cookies.txt")), mode_t(0600));
     EXPECT_EQ(Permissions(dir.path("log.err")), mode_t(0600));
     EXPECT_LE(QFileInfo(dir.path("log.err")).size(), kMostDiagnosticBytes + 2); // at most 1 MiB of the page
+}
+
+// Links the program did not make, met by a download: a dangling link at the name the format fix
+// would give a picture, and an album folder that is a link. Nothing is written through either; the
+// album behind the folder link is named and not recorded.
+TEST(Hardening, NoDownloadWritesThroughALinkItDidNotMake) {
+    TestDir dir;
+    sim::Catalogue catalogue;
+    sim::Shop shop = SmallShop(QStringLiteral("taobao"), QStringLiteral("links.taobao.com"), QStringLiteral("链接店"),
+                               {QStringLiteral("格式"), QStringLiteral("链夹"), QStringLiteral("正常")}, 96001, 10);
+    shop.items[0].format = QStringLiteral("png");
+    shop.items[0].wrongExtension = true; // served as ".jpg": the format fix renames it to ".png"
+    catalogue.shops << shop;
+    std::unique_ptr<sim::MarketSim> market;
+    VantrelState state;
+    RecordingPort port;
+    ASSERT_TRUE(ServeForState(market, catalogue, state, dir));
+    port.texts[ctl::SavePathBox] = dir.path("out");
+    port.texts[ctl::AddressBox] = QStringLiteral("http://links.taobao.com/");
+    state.ListFetchState = 1;
+    FetchAlbumList(state, port);
+    ASSERT_EQ(state.Albums.size(), 3);
+    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].wFlags = SAVE_FIX_FORMAT | SAVE_MAIN_PICTURES_ONLY, true; });
+
+    const QString shopFolder = dir.path("out/链接店/");
+    QDir().mkpath(shopFolder + QStringLiteral("格式"));
+    QDir().mkpath(dir.path("elsewhere"));
+    const auto link = [](const QString& target, const QString& at) {
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()) == 0;
+    };
+    ASSERT_TRUE(link(dir.path("outside.png"), shopFolder + QStringLiteral("格式/主图_1.png"))); // dangling
+    ASSERT_TRUE(link(dir.path("elsewhere"), shopFolder + QStringLiteral("链夹")));
+    port.selected = {0, 1, 2};
+    state.DownloadState = 1;
+    RunDownloadPass(state, port);
+
+    EXPECT_FALSE(PathTaken(dir.path("outside.png")));
+    EXPECT_TRUE(QFile::exists(shopFolder + QStringLiteral("格式/主图_1.jpg"))); // kept under its own name
+    EXPECT_TRUE(QFileInfo(shopFolder + QStringLiteral("格式/主图_1.png")).isSymLink());
+    EXPECT_TRUE(QFile::exists(shopFolder + QStringLiteral("格式/主图_2.png")));   // the fix goes on for the rest
+    EXPECT_EQ(QDir(dir.path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(state.Report->AlbumsWithFailures(), QStringList({QStringLiteral("链夹")}));
+    ASSERT_FALSE(port.messages.isEmpty());
+    EXPECT_TRUE(port.messages.last().text.contains(QStringLiteral("链接"))) << port.messages.last().text.toStdString();
+    EXPECT_TRUE(QFile::exists(shopFolder + QStringLiteral("正常/pic.wmz")));
+    EXPECT_EQ(Permissions(dir.path("soft.dat")), mode_t(0600));
+    qunsetenv("http_proxy");
 }
 
 TEST(Hardening, OneThreadStopStartsNoFurtherPicture) {

@@ -111,9 +111,20 @@ TEST_F(NamingFixture, LengthLimits) {
     NewAlbum(top + QString(240 - top.size() - 1, u'f') + u'/');
     ASSERT_EQ(state.DownloadJob.folder.size(), 240);
     Add("http://p/1", "abcdefghijkl.jpg");
-    EXPECT_EQ(state.DownloadJob.names.value(0), "abcdefghij.jpg"); // cut to 250 - 240 before the extension test
+    EXPECT_EQ(state.DownloadJob.names.value(0), "abcdefghijkl.jpg"); // no room of 250 for folder and name here
+
+    // Near the 4096 bytes a whole path may take: the name is cut to the room left, on a character
+    // boundary, and keeps its extension and its number.
+    QString deep = dir.path("D/");
+    while (deep.toUtf8().size() < 3800)
+        deep += QString(200, u'd') + u'/';
+    deep += QString(4095 - 16 - 11 - int(deep.toUtf8().size()) - 1, u'e') + u'/'; // 11 bytes of room
+    NewAlbum(deep);
+    ASSERT_TRUE(QDir(deep).exists());
     Add("http://p/1b", QStringLiteral("abcdefghi\U0001F600xyz")); // the cut falls inside a surrogate pair
-    EXPECT_EQ(state.DownloadJob.names.value(1), "abcdefghi.jpg");
+    EXPECT_EQ(state.DownloadJob.names.value(0), "abcdefghi.jpg");
+    Add("http://p/1c", QStringLiteral("abcdefghi\U0001F600uvw"));
+    EXPECT_EQ(state.DownloadJob.names.value(1), "abcdefgh(1).jpg"); // the number kept whole
 
     // A long Chinese name still fits the 255 bytes a Linux file name may take.
     Configure({});
@@ -201,9 +212,10 @@ TEST(Formats, FixRenamesAndTheJobFollows) {
     job.folder = dir.path();
     job.names = {"a.jpg", "b.jpg", "missing.jpg", "c.gif"};
     FixAlbumFormats(job);
-    EXPECT_EQ(job.names, QStringList({"a.png", "b.jpg", "missing.jpg", "c.png"}));
+    // The rename to a taken name fails, and the job keeps the file's own name (not the other file's).
+    EXPECT_EQ(job.names, QStringList({"a.png", "b.jpg", "missing.jpg", "c.gif"}));
     EXPECT_TRUE(QFile::exists(dir.path("a.png")));
-    EXPECT_TRUE(QFile::exists(dir.path("c.gif"))); // the rename to a taken name failed
+    EXPECT_TRUE(QFile::exists(dir.path("c.gif")));
     EXPECT_EQ(dir.read("c.png"), "taken");
 
     FixAlbumOrder(job);

@@ -16,6 +16,9 @@ int AlbumList::FindAlbumName(const QString& name) const {
 int AlbumList::AddAlbum(const ST_PERLISTRECORD& album) {
     QString name = album.strName;
     CleanFileName(name, kTimeNameFallback, true);
+    // Unique as a folder name: cut first to what a folder name holds, so that two long names that
+    // share their first 255 bytes do not share one folder (the first keeps its earlier runs' folder).
+    name = FitBytes(name, kComponentBytes);
 
     const std::lock_guard<std::mutex> lock(m_lock);
     ST_PERLISTRECORD record = album;
@@ -25,8 +28,10 @@ int AlbumList::AddAlbum(const ST_PERLISTRECORD& album) {
     // come and go all at once), so the search starts there, not at 1 each time.
     QString candidate = name;
     unsigned& counter = m_nextCounter[name];
-    while (FindAlbumNameLocked(candidate) == 0)
-        candidate = name + QStringLiteral(" (") + QString::number(++counter) + u')';
+    while (FindAlbumNameLocked(candidate) == 0) {
+        const QString number = QStringLiteral(" (") + QString::number(++counter) + u')';
+        candidate = FitBytes(name, kComponentBytes - int(number.size())) + number; // the number is never cut
+    }
     record.strName = candidate;
     m_names.insert(candidate);
     m_records.push_back(std::move(record));

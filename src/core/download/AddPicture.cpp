@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr int kNameLimit = 250;     // the job's folder plus a picture's name without extension
+// The most bytes of a whole path (PATH_MAX with its terminating zero); each component has its own
+// limit of kComponentBytes.
+constexpr int kPathBytes = 4095;
 
 const QStringList kPictureExtensions = {".jpeg", ".jpg", ".bmp", ".gif", ".png", ".tif", ".webp", ".heic", ".avif"};
 
@@ -74,6 +76,19 @@ QString BaseName(const ST_SAVESET& naming, const QString& address, const QString
     }
 }
 
+// A link at the album's folder (or a kind sub-folder) was not made by the program: nothing is written
+// through it, and the album is not complete. True when refused.
+bool RefuseLinkedFolder(DownloadContext& context, const QString& folder) {
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    if (!QFileInfo(path).isSymLink())
+        return false;
+    context.state.DownloadJob.folderRefused = true;
+    context.port.MessageBox(QStringLiteral("图集文件夹是一个链接，不会写入其中：") + folder, QString(), MessageButtons::Ok);
+    return true;
+}
+
 void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const EscapeValues& values) {
     ST_DOWNJOB& job = context.state.DownloadJob;
     QString folder = naming.byFolderSource == FOLDER_BY_ALBUM_NAME ? values.albumName : QString();
@@ -84,6 +99,8 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     if (!folder.isEmpty())
         job.folder += folder + u'/';
     QDir().mkdir(job.folder); // one level: the base path exists
+    if (RefuseLinkedFolder(context, job.folder))
+        return;
     if (!QFileInfo(job.folder).isDir()) // its pictures will fail: say why, once for the album
         context.port.MessageBox(QStringLiteral("无法创建图集文件夹：") + job.folder, QString(), MessageButtons::Ok);
     RemoveStalePartFiles(job.folder); // what a killed run left half-written
@@ -127,12 +144,15 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
 
     // 按类型分文件夹: each kind in a sub-folder of the album's.
     const QString sub = (naming.wFlags & SAVE_KIND_FOLDERS) ? KindFolder(kind) + u'/' : QString();
-    if (!sub.isEmpty() && !job.kindFoldersMade.contains(int(kind))) {
+    if (!sub.isEmpty() && !job.kindFoldersMade.contains(int(kind)) && !job.folderRefused) {
         job.kindFoldersMade.insert(int(kind));
         QDir().mkdir(job.folder + sub);
+        RefuseLinkedFolder(context, job.folder + sub);
     }
-    const int room = std::max<int>(1, kNameLimit - int(job.folder.size() + sub.size()));
-    name = LeftWhole(name, room);
+    if (job.folderRefused)
+        return;
+    const int room = std::max<int>(1, kPathBytes - int((job.folder + sub).toUtf8().size()) - 16); // 16: extension and counter
+    name = FitBytes(name, room);
     QString extension = kind == PictureKind::Video ? QStringLiteral(".mp4") : QStringLiteral(".jpg");
     if (HasPictureExtension(name)) {
         const qsizetype dot = name.lastIndexOf(u'.');
@@ -143,9 +163,9 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     const auto taken = [&](const QString& candidate) { return job.nameKeys.contains((sub + candidate).toCaseFolded()); };
     for (unsigned k = 1; job.count() > 0 && taken(name + extension); ++k) {
         const QString counter = QStringLiteral("(%1)").arg(k);
-        // The base is shortened, never the counter, so each k gives a new name.
-        const int room = kComponentBytes - int(extension.toUtf8().size() + counter.size());
-        name = FitBytes(uniquenessBase, room) + counter;
+        // The base is shortened, never the counter, so each k gives a new name within the path's room.
+        const int left = std::min<int>(room, kComponentBytes - int(extension.toUtf8().size())) - int(counter.size());
+        name = FitBytes(uniquenessBase, left) + counter;
     }
     name = sub + name + extension;
 

@@ -91,7 +91,8 @@ bool CreateFolderTree(QString& path, WindowPort& port);
 // The extension a file's first bytes call for (seven, or the ftyp box of ISO media), or an empty
 // text for none.
 QString SignatureExtension(const QByteArray& firstBytes);
-// Renames the file to the extension of its content; the path follows once the file was found.
+// Renames the file to the extension of its content, never over anything at the new name; the path
+// follows when the file moved.
 void FixOneFile(QString& path);
 void FixAlbumFormats(ST_DOWNJOB& job);
 // File times in descending steps of 60 seconds, the first picture newest.

@@ -229,7 +229,8 @@ int DownloadPass(DownloadContext& context) {
         }
         if (state.Report->GoneItems().size() > goneBefore)
             goneAlbums << album.strName;
-        const bool pagesMissing = context.albumPagesFailed && *context.albumPagesFailed > 0;
+        // A page it needed failed, or its folder is a link it may not write through: not complete.
+        const bool pagesMissing = (context.albumPagesFailed && *context.albumPagesFailed > 0) || job.folderRefused;
         state.Albums.update(picked[k], [&](ST_PERLISTRECORD& row) { row.nPictureCount = job.count(); });
         port.AlbumChanged(picked[k]); // 数量: the pictures found
         if (job.count() == 0) {

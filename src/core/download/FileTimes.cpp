@@ -10,7 +10,7 @@ void SetFileTimes(const QString& path, int64_t t) {
     if (t <= 0)
         return;
     const timespec times[2] = {{time_t(t), 0}, {time_t(t), 0}};
-    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW); // never a link's target
 }
 
 int64_t NowSeconds() {

@@ -58,11 +58,10 @@ void FixOneFile(QString& path) {
     const QString renamed = stem + (extension.isEmpty() ? present : extension);
     if (renamed == path)
         return;
-    const QString old = path;
-    path = renamed;
-    // Never over an existing file, as a rename to a taken name fails.
-    if (!QFile::exists(renamed))
-        QFile::rename(old, renamed);
+    // Never over anything at the new name (a file, or a link the program did not make); the path
+    // follows only a file that moved.
+    if (RenameWithoutReplacing(path, renamed))
+        path = renamed;
 }
 
 void FixAlbumFormats(ST_DOWNJOB& job) {

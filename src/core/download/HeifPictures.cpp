@@ -178,7 +178,7 @@ QString FinishHeifPicture(const QString& path, bool convert) {
         file.seek(0);
         const QByteArray jpeg = HeifToJpeg(file.readAll());
         const QString target = stem + QStringLiteral(".jpg");
-        if (!jpeg.isEmpty() && (target == path || !QFile::exists(target)) && WriteNewFile(target, jpeg)) {
+        if (!jpeg.isEmpty() && (target == path || !PathTaken(target)) && WriteNewFile(target, jpeg)) {
             if (target != path)
                 QFile::remove(path);
             return target;
@@ -186,7 +186,7 @@ QString FinishHeifPicture(const QString& path, bool convert) {
     }
     file.close();
     const QString kept = stem + (media == IsoMedia::Avif ? QStringLiteral(".avif") : QStringLiteral(".heic"));
-    if (kept == path || QFile::exists(kept) || !QFile::rename(path, kept))
+    if (kept == path || !RenameWithoutReplacing(path, kept))
         return path;
     return kept;
 }

@@ -21,6 +21,7 @@ struct ST_DOWNJOB {
     // Kinds met before (the history file): their further pictures are left out.
     QSet<int> kindsDownloadedBefore;
     bool folderMade = false; // the album's folder is made once, at its first picture offered
+    bool folderRefused = false; // a link stands at the album's folder: nothing is written there
     QSet<int> kindFoldersMade; // 按类型分文件夹: the kinds whose sub-folder is made
 
     int count() const { return int(addresses.size()); }
@@ -32,6 +33,7 @@ struct ST_DOWNJOB {
         kinds.clear();
         kindsDownloadedBefore.clear();
         folderMade = false;
+        folderRefused = false;
         kindFoldersMade.clear();
     }
 };

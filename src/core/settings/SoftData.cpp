@@ -114,5 +114,5 @@ bool LoadSoftData(const QString& path, ST_SOFTDATA& data) {
 bool SaveSoftData(const QString& path, const ST_SOFTDATA& data) {
     static std::mutex saving;
     const std::lock_guard<std::mutex> lock(saving);
-    return WriteWholeFile(path, QByteArray(reinterpret_cast<const char*>(&data), sizeof data));
+    return WriteWholeFile(path, QByteArray(reinterpret_cast<const char*>(&data), sizeof data), 0600); // private, as the login
 }

@@ -16,3 +16,12 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes);
 // Appends to a file the program made; a link at the path is not followed (false).
 bool AppendToFile(const QString& path, const QByteArray& bytes);
 
+// Renames a file, never over anything at the new name: not a file, not a link (dangling or not).
+bool RenameWithoutReplacing(const QString& from, const QString& to);
+
+// Whether anything is at the path, a link (dangling or not) included.
+bool PathTaken(const QString& path);
+
+// Whether the path names a folder itself, not a link to one (a trailing "/" is ignored).
+bool IsRealFolder(const QString& path);
+
