@@ -4,6 +4,7 @@
 #include "commands/RunMessages.h"
 #include "http/CookieJar.h"
 #include "session/VantrelState.h"
+#include "settings/ProgramIni.h"
 #include "sites/SiteTable.h"
 
 #include <QJsonDocument>
@@ -33,6 +34,14 @@ void OnStopSignal(int) {
         StopDownload(*state);
 }
 
+// What loading the settings found (a damaged or refused file), told once as a message is.
+void SayProgramNotes(VantrelState& state) {
+    for (const QString& note : {state.Settings.TakeNote(), CheckProgramIni(state.ProgramDir)}) {
+        if (!note.isEmpty())
+            QTextStream(stderr) << "message: " << note << Qt::endl;
+    }
+}
+
 } // namespace
 
 bool StopSignalled() {
@@ -48,6 +57,7 @@ void PrepareCommandLineState(VantrelState& state, const QString& programDir, con
     state.ProgramDir = programDir;
     state.Settings.SetPath(programDir + QStringLiteral("soft.dat"));
     state.Settings.Load();
+    SayProgramNotes(state);
     LoadCookieJar(programDir);
     state.SiteNumber = kMarketplaceSite;
     state.Ready = 1;

@@ -13,6 +13,10 @@ int RunSettingsCommand(const QString& programDir, const QStringList& assignments
     SettingsStore settings;
     settings.SetPath(programDir + QStringLiteral("soft.dat"));
     settings.Load();
+    for (const QString& note : {settings.TakeNote(), CheckProgramIni(programDir)}) {
+        if (!note.isEmpty())
+            err << "message: " << note << Qt::endl;
+    }
     // Every list of this edition runs on the marketplace's slot.
     const int site = kMarketplaceSite;
     int pause = -1; // "wait": the pause between page fetches, kept in vantrel.ini

@@ -156,6 +156,10 @@ void CVantrelDlg::Initialise() {
 void CVantrelDlg::LoadSettings() {
     m_state.Settings.SetPath(m_state.ProgramDir + QStringLiteral("soft.dat"));
     m_state.Settings.Load();
+    for (const QString& note : {m_state.Settings.TakeNote(), CheckProgramIni(m_state.ProgramDir)}) {
+        if (!note.isEmpty()) // once the window shows
+            QTimer::singleShot(0, this, [this, note] { MessageBox(note, QString(), MessageButtons::Ok); });
+    }
     const ST_SOFTDATA settings = m_state.Settings.Copy();
     SetRecentEntries(ctl::AddressBox, RecentEntries(settings, RECENT_ADDRESSES));
     SetRecentEntries(ctl::SavePathBox, RecentEntries(settings, RECENT_SAVE_PATHS));

@@ -310,7 +310,8 @@ TEST_F(ExactRuns, AStopKeepsEveryCompleteAlbum) {
     EXPECT_FALSE(QDir(Folder(QStringLiteral("快慢店"), QStringLiteral("图集1"))).exists()); // it saved nothing
 
     SetFlags(SAVE_SKIP_DOWNLOADED);
-    Download({0, 1, 2, 3, 4}, [&] { return !Fetched(QStringLiteral("93001/1.jpg")).isEmpty(); });
+    // Stopped once the four complete albums were met in their history (the slow one is on its way).
+    Download({0, 1, 2, 3, 4}, [&] { return state.Tally->Snapshot().historyAlbums >= 4; });
     EXPECT_EQ(Fetched(QStringLiteral("alicdn.com")).filter(QStringLiteral("/9300")).size(),
               Fetched(QStringLiteral("alicdn.com")).filter(QStringLiteral("/93001/")).size());
     EXPECT_EQ(state.Tally->Snapshot().historyAlbums, 4);

@@ -1,13 +1,18 @@
 #include "TestDir.h"
 #include "session/VantrelState.h"
+#include "settings/ProgramIni.h"
 #include "settings/SoftData.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 uint16_t U16At(const QByteArray& bytes, int offset) {
@@ -41,42 +46,91 @@ TEST(SoftData, FirstRunDefaultsOfEverySlot) {
     EXPECT_EQ(bytes.mid(11808).count('\0'), 8000);
 }
 
-TEST(SoftData, ShortFileIsUsedWithoutFirstRunDefaults) {
+// A settings file the program did not write whole is not used: it is kept aside as
+// "soft.dat.bad-<time>", the first-run defaults take its place, and the user is told once.
+TEST(SoftData, DamagedFilesAreKeptAsideAndSaid) {
+    ST_SOFTDATA good{};
+    RepairSoftData(good, true);
+    good.downSets[11] = {100, 2048, 7, 45};
+    const QByteArray record(reinterpret_cast<const char*>(&good), sizeof good);
+    QByteArray random(40000, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    const auto patched = [&](int offset, const QByteArray& bytes) {
+        QByteArray b = record;
+        b.replace(offset, bytes.size(), bytes);
+        return b;
+    };
+    const QByteArray noEnd(40 * 2, 'A');                   // a text field of 40 units, none of them NUL
+    const QByteArray loneSurrogate("\x00\xD8" "a\x00\x00\x00", 6); // U+D800 then 'a'
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated to 1000 bytes", record.left(1000)},
+        {"random bytes, longer than the record", random},
+        {"threads out of range", patched(8 * 11 + 4, QByteArray("\x10\x00", 2))},
+        {"a time-out the dialog refuses", patched(8 * 11 + 6, QByteArray("\x05\x00", 2))},
+        {"a text without its end", patched(192 + 484 * 11, noEnd)},
+        {"an unpaired surrogate", patched(11808, loneSurrogate)},
+        {"a name source the dialog has not", patched(192 + 484 * 11 + 482, QByteArray("\x07", 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        dir.write("soft.dat", c.bytes);
+        SettingsStore store;
+        store.SetPath(dir.path("soft.dat"));
+        EXPECT_TRUE(store.Load());
+        const QString note = store.TakeNote();
+        EXPECT_TRUE(note.startsWith(QStringLiteral("设置文件已损坏"))) << note.toStdString();
+        EXPECT_EQ(store.TakeNote(), QString()); // told once
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("soft.dat.bad-*")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(note.endsWith(kept[0]));
+        EXPECT_EQ(dir.read(kept[0]), c.bytes); // as it was
+        EXPECT_EQ(store.DownSet(11).wThreads, 5); // the defaults, nothing of the damaged file
+        EXPECT_EQ(store.SaveSet(11).wFlags, 0x0012);
+        EXPECT_EQ(FieldText(store.SaveSet(17).szFilePrefix), QStringLiteral("?2) "));
+        EXPECT_EQ(dir.read("soft.dat").size(), 19808);
+    }
+    // The record the program wrote is used as it is.
     TestDir dir;
-    QByteArray head(100, '\0');
-    qToLittleEndian<uint16_t>(16, head.data() + 4);  // slot 0 threads: out of range
-    qToLittleEndian<uint16_t>(9, head.data() + 6);   // slot 0 time-out: too short
-    qToLittleEndian<uint16_t>(15, head.data() + 12); // slot 1 threads: kept
-    qToLittleEndian<uint16_t>(10, head.data() + 14); // slot 1 time-out: kept
-    qToLittleEndian<uint16_t>(70, head.data() + 16); // slot 2 minimum size
-    dir.write("soft.dat", head);
-
-    ST_SOFTDATA data;
-    EXPECT_TRUE(LoadSoftData(dir.path("soft.dat"), data));
-    EXPECT_EQ(data.downSets[0].wThreads, 5);
-    EXPECT_EQ(data.downSets[0].wTimeoutSec, 30);
-    EXPECT_EQ(data.downSets[1].wThreads, 15);
-    EXPECT_EQ(data.downSets[1].wTimeoutSec, 10);
-    EXPECT_EQ(data.downSets[2].wMinSizeKB, 70);
-    EXPECT_EQ(data.saveSets[11].wFlags, 0); // the file opened: no first-run flags
-    EXPECT_EQ(data.saveSets[17].szFilePrefix[0], 0);
-    ASSERT_TRUE(SaveSoftData(dir.path("soft.dat"), data));
-    EXPECT_EQ(dir.read("soft.dat").size(), 19808);
+    dir.write("soft.dat", record);
+    SettingsStore store;
+    store.SetPath(dir.path("soft.dat"));
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.TakeNote(), QString());
+    EXPECT_EQ(store.DownSet(11).wThreads, 7);
 }
 
-TEST(SoftData, OversizedFileReadsTheRecordOnly) {
+// A settings file that is not a regular file (a FIFO) is refused at once: never read (no hang), never
+// written; the defaults are used and the user is told.
+TEST(SoftData, AFifoIsRefused) {
     TestDir dir;
-    QByteArray big(30000, '\x01');
-    dir.write("soft.dat", big);
-    ST_SOFTDATA data;
-    EXPECT_TRUE(LoadSoftData(dir.path("soft.dat"), data));
-    EXPECT_EQ(data.downSets[0].wMinSizeKB, 0x0101);
-    EXPECT_EQ(data.saveSets[3].wFlags, 0x0101); // unknown bits are kept
-    // Fields without a terminator are cut to what the program itself would have written.
-    EXPECT_EQ(RecentEntry(data, RECENT_ADDRESSES, 4).size(), 399);
-    EXPECT_EQ(FieldText(data.saveSets[23].szFolderSuffix).size(), 39);
-    ASSERT_TRUE(SaveSoftData(dir.path("soft.dat"), data));
-    EXPECT_EQ(dir.read("soft.dat").size(), 19808);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("soft.dat")).constData(), 0600), 0);
+    SettingsStore store;
+    store.SetPath(dir.path("soft.dat"));
+    store.Load();
+    EXPECT_TRUE(store.TakeNote().startsWith(QStringLiteral("设置文件不是普通文件")));
+    EXPECT_EQ(store.DownSet(11).wThreads, 5);
+    EXPECT_FALSE(store.Change([](ST_SOFTDATA& d) { return d.downSets[11].wThreads = 9, true; }));
+    EXPECT_EQ(store.DownSet(11).wThreads, 9); // used for the run, not written
+    EXPECT_TRUE(QFileInfo(dir.path("soft.dat")).isFile() == false);
+
+    // vantrel.ini likewise, and one over 1 MiB is damaged.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("vantrel.ini")).constData(), 0600), 0);
+    EXPECT_TRUE(CheckProgramIni(dir.path()).startsWith(QStringLiteral("设置文件不是普通文件")));
+    EXPECT_EQ(ReadPagePause(dir.path()), 0);
+    EXPECT_FALSE(WritePagePause(dir.path(), 5));
+    QFile::remove(dir.path("vantrel.ini"));
+    dir.write("vantrel.ini", "[Pages]\nPauseSeconds=5\n" + QByteArray(kMostIniBytes, ';'));
+    EXPECT_EQ(ReadPagePause(dir.path()), 0);
+    EXPECT_TRUE(CheckProgramIni(dir.path()).startsWith(QStringLiteral("设置文件已损坏")));
+    EXPECT_FALSE(QFile::exists(dir.path("vantrel.ini")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("vantrel.ini.bad-*")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(WritePagePause(dir.path(), 5));
+    EXPECT_EQ(ReadPagePause(dir.path()), 5);
 }
 
 TEST(SoftData, FieldsLandAtTheirOffsets) {

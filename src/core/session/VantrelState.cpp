@@ -2,7 +2,13 @@
 
 #include "settings/ProgramIni.h"
 
+#include "text/WholeFile.h"
+
+#include <QDateTime>
 #include <QFile>
+
+#include <cerrno>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -18,6 +24,19 @@ QString SettingsStore::Path() const {
 
 namespace {
 
+// A damaged file moved aside under "<name>.bad-<time>" (a free name); its new path, or empty.
+QString KeepAside(const QString& path) {
+    const QString stem = path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int k = 0; k < 100; ++k) {
+        const QString kept = k == 0 ? stem : stem + u'-' + QString::number(k);
+        if (RenameWithoutReplacing(path, kept))
+            return kept;
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
+}
+
 // Which file the path names now, and when it was written: every save renames a new file into place.
 SettingsStore::FileStamp StampOf(const QString& path) {
     struct stat info {};
@@ -31,14 +50,33 @@ SettingsStore::FileStamp StampOf(const QString& path) {
 bool SettingsStore::LoadLocked() {
     ST_SOFTDATA loaded;
     const QString path = Path();
-    const bool opened = LoadSoftData(path, loaded);
+    const SoftDataFile state = ReadSoftDataFile(path, loaded);
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         m_data = loaded;
+        m_refused = state == SoftDataFile::Refused;
+        if (state == SoftDataFile::Damaged) {
+            // Kept for the user, never read again; the defaults are saved in its place.
+            const QString kept = KeepAside(path);
+            m_note = QStringLiteral("设置文件已损坏，已改用默认设置。原文件已保存为：") + (kept.isEmpty() ? path : kept);
+        } else if (m_refused) {
+            m_note = QStringLiteral("设置文件不是普通文件，已改用默认设置，设置不会保存：") + path;
+        }
     }
-    SaveSoftData(path, loaded);
+    if (state != SoftDataFile::Refused)
+        SaveSoftData(path, loaded);
     m_stamp = StampOf(path);
-    return opened;
+    return state != SoftDataFile::Missing;
+}
+
+QString SettingsStore::TakeNote() {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return std::exchange(m_note, QString());
+}
+
+bool SettingsStore::Refused() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_refused;
 }
 
 bool SettingsStore::Load() {
@@ -57,6 +95,8 @@ bool SettingsStore::ReloadIfChanged() {
 
 bool SettingsStore::Save() {
     const std::lock_guard<std::mutex> saving(m_saveLock);
+    if (Refused())
+        return false; // not a file of ours to replace
     const bool saved = SaveSoftData(Path(), Copy());
     m_stamp = StampOf(Path());
     return saved;
@@ -90,6 +130,8 @@ bool SettingsStore::Change(const std::function<bool(ST_SOFTDATA&)>& change) {
         if (!change(m_data))
             return false;
         changed = m_data;
+        if (m_refused)
+            return false; // used from now on, never written over what is there
     }
     const bool saved = SaveSoftData(Path(), changed);
     m_stamp = StampOf(Path());

@@ -26,8 +26,13 @@ public:
     void SetPath(const QString& path);
     QString Path() const;
 
-    // Loads the file (clamps and first-run defaults) and saves it back. Returns whether it opened.
+    // Loads the file (clamps and first-run defaults) and saves it back. A damaged file is moved aside
+    // ("soft.dat.bad-<time>") and the defaults used; a file that is not a regular one is not read and
+    // never written. Either leaves a note for the user (TakeNote). Returns whether a file was there.
     bool Load();
+    // What the last load has to tell the user, once; empty when nothing.
+    QString TakeNote();
+    bool Refused() const;
     bool Save();
     // Loads the file again when another program saved it since this store last read or wrote it;
     // true when it did. Changes (Change) do this first by themselves.
@@ -55,6 +60,8 @@ private:
     QString m_path;
     ST_SOFTDATA m_data{};
     FileStamp m_stamp; // the file as last read or written here (under m_saveLock)
+    QString m_note;    // under m_lock
+    bool m_refused = false;
 };
 
 // An object that belongs to one run (a list fetch or a download pass): a new one for each run, so that

@@ -6,6 +6,13 @@
 #include <QString>
 
 constexpr int kMostPagePauseSeconds = 60;
+// A vantrel.ini larger than this is damaged.
+constexpr qint64 kMostIniBytes = 1024 * 1024;
+
+// Looks at vantrel.ini before the program uses it: one larger than kMostIniBytes is moved aside
+// ("vantrel.ini.bad-<time>") and the defaults used; one that is not a regular file is never read nor
+// written. Returns what to tell the user, or an empty text.
+QString CheckProgramIni(const QString& programDir);
 
 // The pause between page fetches in seconds (0 to 60), 0 when none is set.
 int ReadPagePause(const QString& programDir);

@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString FieldText(const char16_t* field, int units) {
     int length = 0;
@@ -97,18 +101,91 @@ void RepairSoftData(ST_SOFTDATA& data, bool firstRun) {
     }
 }
 
-bool LoadSoftData(const QString& path, ST_SOFTDATA& data) {
-    std::memset(&data, 0, sizeof data);
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened) {
-        const qint64 got = file.read(reinterpret_cast<char*>(&data), sizeof data);
-        if (got < 0)
-            std::memset(&data, 0, sizeof data);
-        file.close();
+namespace {
+
+// Ends with its NUL within the field, and every surrogate before it is paired.
+bool IsSoundText(const char16_t* field, int units) {
+    for (int i = 0; i < units; ++i) {
+        const char16_t c = field[i];
+        if (c == 0)
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= units || !QChar::isLowSurrogate(field[i + 1]))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
     }
-    RepairSoftData(data, !opened);
-    return opened;
+    return false;
+}
+
+// The whole file, when it is a regular one of exactly the record's size; opened without blocking, so
+// a FIFO is refused at once.
+SoftDataFile ReadWholeRecord(const QString& path, ST_SOFTDATA& data) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? SoftDataFile::Missing : SoftDataFile::Refused;
+    struct stat info {};
+    SoftDataFile state = SoftDataFile::Damaged;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        state = SoftDataFile::Refused;
+    } else if (info.st_size == qint64(sizeof data)) {
+        auto* bytes = reinterpret_cast<char*>(&data);
+        size_t got = 0;
+        while (got < sizeof data) {
+            const ssize_t n = ::read(fd, bytes + got, sizeof data - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+        state = got == sizeof data ? SoftDataFile::Good : SoftDataFile::Damaged;
+    }
+    ::close(fd);
+    return state;
+}
+
+} // namespace
+
+bool IsSoundSoftData(const ST_SOFTDATA& data) {
+    for (const ST_DOWNSET& down : data.downSets) {
+        const bool neverSet = down.wThreads == 0 && down.wTimeoutSec == 0; // a fresh record's slot
+        if (!neverSet && (down.wThreads < 1 || down.wThreads > 15 || down.wTimeoutSec < 10))
+            return false;
+    }
+    for (const ST_SAVESET& save : data.saveSets) {
+        for (const char16_t* field : {save.szFilePrefix, save.szFileSuffix, save.szReplaceList, save.szReplacementList,
+                                      save.szFolderPrefix, save.szFolderSuffix}) {
+            if (!IsSoundText(field, kSaveSetUnits))
+                return false;
+        }
+        if (save.byFileNameSource > 2 || save.byFolderSource > 1)
+            return false;
+    }
+    for (const auto* list : {data.recentAddresses, data.recentSavePaths}) {
+        for (int i = 0; i < kRecentEntries; ++i) {
+            if (!IsSoundText(list[i], kRecentUnits))
+                return false;
+        }
+    }
+    return true;
+}
+
+SoftDataFile ReadSoftDataFile(const QString& path, ST_SOFTDATA& data) {
+    std::memset(&data, 0, sizeof data);
+    SoftDataFile state = ReadWholeRecord(path, data);
+    if (state == SoftDataFile::Good && !IsSoundSoftData(data))
+        state = SoftDataFile::Damaged;
+    if (state != SoftDataFile::Good)
+        std::memset(&data, 0, sizeof data); // nothing of a damaged file is used
+    RepairSoftData(data, state != SoftDataFile::Good);
+    return state;
+}
+
+bool LoadSoftData(const QString& path, ST_SOFTDATA& data) {
+    return ReadSoftDataFile(path, data) != SoftDataFile::Missing;
 }
 
 bool SaveSoftData(const QString& path, const ST_SOFTDATA& data) {

@@ -94,10 +94,24 @@ QStringList RecentEntries(const ST_SOFTDATA& data, RecentList list); // the non-
 // entry without regard to letter case (the list is then unchanged).
 bool PushRecent(ST_SOFTDATA& data, RecentList list, const QString& text);
 
-// Reads "soft.dat" at the path into the record: zeroed first, at most 19808 bytes read, then the
-// thread counts and time-outs repaired and, when the file could not be opened, the first-run
-// defaults applied. Returns whether the file opened.
+// What the settings file at a path is.
+enum class SoftDataFile {
+    Missing, // none: the first run
+    Good,    // the record as stored
+    Damaged, // not 19808 bytes, a text without its end or with a lone surrogate, a number the dialogs refuse
+    Refused, // not a regular file (a FIFO, a device, a folder): not read, never written
+};
+
+// Reads the settings file into the record, changing no file: a good one as stored (a slot never set,
+// all zero, gets the default threads and time-out); any other gets the first-run defaults. A FIFO
+// never blocks the read.
+SoftDataFile ReadSoftDataFile(const QString& path, ST_SOFTDATA& data);
+
+// The same; whether a file was there.
 bool LoadSoftData(const QString& path, ST_SOFTDATA& data);
+
+// Whether a record read from a file is one the program wrote (see SoftDataFile::Damaged).
+bool IsSoundSoftData(const ST_SOFTDATA& data);
 
 // The clamps and first-run defaults of a load, on their own; every text field is terminated.
 void RepairSoftData(ST_SOFTDATA& data, bool firstRun);
