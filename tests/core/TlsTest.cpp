@@ -2,8 +2,13 @@
 // authority made for the test.
 #include <httplib.h>
 
+#include "RecordingPort.h"
 #include "TestDir.h"
+#include "commands/GetAlbums.h"
+#include "commands/RunMessages.h"
 #include "http/URLSource2.h"
+#include "session/ControlIds.h"
+#include "session/VantrelState.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,30 @@ TEST(Tls, HttpsIsFetchedOverTlsAndVerified) {
 
     SetHttpCaFile(QString());
     EXPECT_FALSE(FetchUrl(request, response, 0)); // a certificate nobody vouches for is refused
+    EXPECT_TRUE(response.bCertificateFailure);
+    EXPECT_TRUE(response.bNetworkFailure);
+
+    // A list address there: the certificate is named, not the address blamed; a network outcome.
+    {
+        VantrelState state;
+        state.ProgramDir = dir.path();
+        state.Settings.SetPath(dir.path("soft.dat"));
+        state.Settings.Load();
+        state.Ready = 1;
+        RecordingPort port;
+        port.texts[ctl::AddressBox] = request.strUrl;
+        state.ListFetchState = 1;
+        FetchAlbumList(state, port);
+        ASSERT_FALSE(port.messages.isEmpty());
+        // The page the list walk read there (the shop's list page of that address).
+        const QString named = QStringLiteral("无法建立安全连接(证书无效)：") + request.strUrl.section(u'/', 0, 2) + u'/';
+        EXPECT_TRUE(port.messages.last().text.startsWith(named)) << port.messages.last().text.toStdString();
+        EXPECT_EQ(ExitStatusOf(*state.Report, false, 0, false), kExitNoNetwork);
+        const QStringList notes = EndNotes(*state.Report);
+        ASSERT_FALSE(notes.isEmpty());
+        for (const QString& note : notes)
+            EXPECT_TRUE(note.startsWith(named)) << note.toStdString();
+    }
     SetHttpCaFile(QString::fromStdString(cert));
     EXPECT_TRUE(FetchUrl(request, response, 0));
     EXPECT_TRUE(response.body.startsWith("secret"));

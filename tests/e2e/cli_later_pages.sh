@@ -62,4 +62,19 @@ printf '%s\n' '【淘宝】限时特惠 http://m.tb.cn/h.91001 「条带」 点�
 "$cli" download -i addresses.txt --save-path multi --no-render > /dev/null 2> multi.err || fail "several: $(cat multi.err)"
 [ "$(files multi/新店/条带)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "short link album: $(find multi)"
 [ "$(files multi/新旗舰店/首页/天猫新款)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "shop album: $(find multi)"
+# Over https (market-sim's https side, its certificate trusted): an address without its scheme is read
+# as https, and a share text's https short link leads to its item.
+"$cli" albums 'later.tmall.com/' > https.txt 2> https.err || fail "https shop: $(cat https.err)"
+[ "$(cut -f 2 https.txt | tr '\n' ' ')" = "天猫新款 " ] || fail "https shop albums: $(cat https.txt)"
+printf '%s\n' '【淘宝】限时特惠 https://m.tb.cn/h.91001 「条带」 点击链接直接打开' > https-share.txt
+"$cli" download -i https-share.txt --save-path https-share --no-render > /dev/null 2> https-share.err ||
+  fail "https short link: $(cat https-share.err)"
+[ "$(files https-share/新店/条带)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "https short link album: $(find https-share)"
+# Without the certificate trusted, the same address is refused as https and the certificate named.
+set +e
+SSL_CERT_FILE=/dev/null "$cli" albums 'later.tmall.com/' > /dev/null 2> untrusted.err
+status=$?
+set -e
+[ "$status" -eq 5 ] || fail "untrusted certificate: status $status: $(cat untrusted.err)"
+grep -qF '无法建立安全连接(证书无效)：https://later.tmall.com/' untrusted.err || fail "certificate not named: $(cat untrusted.err)"
 echo "cli later pages: all checks passed"

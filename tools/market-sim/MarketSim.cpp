@@ -452,29 +452,35 @@ MarketSim::~MarketSim() {
     Stop();
 }
 
+// The https side: a TLS listener on a port of its own that the CONNECT tunnels of the proxy side
+// lead to, with a certificate for the marketplace's hosts made at start.
 namespace {
 
-bool HasHttpsPictures(const Catalogue& catalogue) {
+// Every host the marketplace answers for, as the certificate's names: the sites' own and their
+// sub-sites (a wildcard covers one label only), the short links, and each shop's host.
+QString CertificateHosts(const Catalogue& catalogue) {
+    QStringList hosts = {"*.alicdn.com", "*.taobao.com", "*.m.taobao.com", "*.tmall.com", "*.m.tmall.com",
+                         "*.1688.com", "*.m.1688.com", "*.taobaocdn.com", "*.tmall.hk", "*.tb.cn",
+                         "taobao.com", "tmall.com", "1688.com", "tb.cn", "tmall.hk"};
     for (const Shop& shop : catalogue.shops) {
-        for (const Item& item : shop.items) {
-            if (item.era == QLatin1String("2026") || item.format == QLatin1String("heic") || item.format == QLatin1String("avif"))
-                return true;
-        }
+        if (!hosts.contains(shop.host))
+            hosts << shop.host;
     }
-    return false;
+    QStringList names;
+    for (const QString& host : hosts)
+        names << QStringLiteral("DNS:") + host;
+    return names.join(u',');
 }
 
 } // namespace
 
-// The https side: a TLS listener on a port of its own that the CONNECT tunnels of the proxy side
-// lead to, with a certificate for the marketplace's hosts made at start.
 bool MarketSim::StartTls() {
     m_tlsDir = std::make_unique<QTemporaryDir>();
     const QString key = m_tlsDir->filePath(QStringLiteral("key.pem"));
     m_caFile = m_tlsDir->filePath(QStringLiteral("cert.pem"));
     const QString make = QStringLiteral("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                                        "-subj /CN=market-sim -addext subjectAltName=DNS:*.alicdn.com,DNS:*.taobao.com,"
-                                        "DNS:*.tmall.com,DNS:*.1688.com -keyout '") +
+                                        "-subj /CN=market-sim -addext subjectAltName=") + CertificateHosts(m_catalogue) +
+                         QStringLiteral(" -keyout '") +
                          key + QStringLiteral("' -out '") + m_caFile + QStringLiteral("' > /dev/null 2>&1");
     if (std::system(make.toLocal8Bit().constData()) != 0)
         return false;
@@ -482,8 +488,22 @@ bool MarketSim::StartTls() {
     m_tls->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         ++m_requests;
         const QString host = QString::fromStdString(request.get_header_value("Host")).section(u':', 0, 0);
-        const Answer answer = Route(m_catalogue, host, QString::fromStdString(request.path), QString());
+        // The address as sent: its query too (httplib's path has none).
+        const QString target = QString::fromStdString(request.target);
+        const qsizetype mark = target.indexOf(u'?');
+        const QString path = mark < 0 ? target : target.left(mark);
+        const QString query = mark < 0 ? QString() : target.mid(mark + 1);
+        const bool signedIn = QString::fromStdString(request.get_header_value("Cookie")).contains(QString::fromLatin1(kSignedInCookie)) ||
+                              (host.endsWith(QLatin1String("alicdn.com")) && m_signInSeen.load());
+        const Answer answer = Route(m_catalogue, host, path, query, signedIn);
         response.status = answer.status;
+        if (!answer.location.isEmpty())
+            response.set_header("Location", answer.location.toStdString());
+        for (const QByteArray& line : answer.headers.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                response.set_header(line.left(colon).trimmed().toStdString(), line.mid(colon + 1).trimmed().toStdString());
+        }
         response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     });
     m_tlsPort = m_tls->bind_to_any_port("127.0.0.1");
@@ -502,7 +522,7 @@ bool MarketSim::Start(int port) {
         return false;
     }
     m_port = m_server->port();
-    if (HasHttpsPictures(m_catalogue) && !StartTls()) {
+    if (!StartTls()) { // every address may come over https
         Stop();
         return false;
     }

@@ -59,8 +59,8 @@ public:
     int port() const { return m_port; }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     int requestCount() const { return m_requests.load(); }
-    // The certificate the https side answers with (its own authority): for SetHttpCaFile or
-    // SSL_CERT_FILE. Empty when the catalogue has no https pictures (no offer page of today).
+    // The certificate the https side answers with (its own authority, naming every host served): for
+    // SetHttpCaFile or SSL_CERT_FILE.
     QString caFile() const { return m_caFile; }
     // Each user agent and Accept-Language its visitors sent, once, as "AGENT | LANGUAGE", in the order
     // first seen; told to the callback too (set before Start). Any thread.

@@ -14,13 +14,25 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     int port = 0;
     QString cataloguePath;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--port") && i + 1 < args.size())
-            port = args[++i].toInt();
-        else
-            cataloguePath = args[i];
-    }
     QTextStream err(stderr);
+    const char* usage = "usage: market-sim [--port PORT] [CATALOGUE.json]\n"
+                        "A local marketplace on 127.0.0.1 for trying vantrel: point http_proxy (and https_proxy) at the\n"
+                        "address it prints; for https, trust the certificate file it prints second (SSL_CERT_FILE).\n"
+                        "Without a catalogue it serves its demo shops.\n";
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
+            QTextStream(stdout) << usage;
+            return 0;
+        }
+        if (args[i] == QLatin1String("--port") && i + 1 < args.size()) {
+            port = args[++i].toInt();
+        } else if (args[i].startsWith(u'-')) {
+            err << "market-sim: unknown option " << args[i] << Qt::endl << usage;
+            return 2;
+        } else {
+            cataloguePath = args[i];
+        }
+    }
     sim::Catalogue catalogue = sim::DemoCatalogue();
     if (!cataloguePath.isEmpty()) {
         QString error;

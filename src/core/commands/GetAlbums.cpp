@@ -196,7 +196,9 @@ void ShowNoAlbumMessage(VantrelState& state, WindowPort& port) {
     if (report.Block() != BlockKind::None || report.HadUnknownLayout())
         return; // the block was asked about, the layout reported
     QString text;
-    if (report.HadNetworkFailure())
+    if (!report.CertificateFailureAddress().isEmpty())
+        text = CertificateMessage(report.CertificateFailureAddress());
+    else if (report.HadNetworkFailure())
         text = NoNetworkMessage(report.NetworkFailureAddress());
     else if (!report.TooLargePageAddress().isEmpty())
         text = TooLargePageMessage(report.TooLargePageAddress());

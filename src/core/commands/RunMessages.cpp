@@ -6,6 +6,10 @@ QString NoNetworkMessage(const QString& address) {
     return QStringLiteral("无法连接到网站，请检查网络连接和代理设置后再试。\n") + address;
 }
 
+QString CertificateMessage(const QString& address) {
+    return QStringLiteral("无法建立安全连接(证书无效)：") + address;
+}
+
 QString NotMarketplaceMessage() {
     return QStringLiteral("这不是淘宝、天猫或1688的地址。本程序读取淘宝、天猫和1688的店铺、搜索、分类、宝贝和货源地址。");
 }
@@ -42,8 +46,9 @@ int ExitStatusOf(const RunReport& report, bool found, int failedPictures, bool s
 
 QStringList EndNotes(const RunReport& report) {
     QStringList notes;
+    const QString certificate = report.CertificateFailureAddress();
     for (const QString& address : report.FailedPages())
-        notes << QStringLiteral("未能读取：") + address;
+        notes << (address == certificate ? CertificateMessage(address) : QStringLiteral("未能读取：") + address);
     if (!report.GoneItems().isEmpty())
         notes << QStringLiteral("已下架：") + report.GoneItems().join(QStringLiteral("、"));
     return notes;

@@ -8,6 +8,7 @@
 class RunReport;
 
 QString NoNetworkMessage(const QString& address);
+QString CertificateMessage(const QString& address);
 QString NotMarketplaceMessage();
 QString TooLargePageMessage(const QString& address);
 QString GoneItemsMessage(const QStringList& addresses);

@@ -289,6 +289,7 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     response.bNotPicture = false;
     response.bTooLarge = false;
     response.bStopped = false;
+    response.bCertificateFailure = false;
     response.nBodyBytes = 0;
     if (request.pStop && request.pStop->load()) {
         response.bStopped = true;
@@ -364,7 +365,9 @@ bool RequestOnce(ST_HTTPRESPONSE& response, const ST_HTTPREQUEST& request, int f
     bool ok = code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.endMarkReached && !transfer.failed);
     if (transfer.failed)
         ok = false;
-    response.bNetworkFailure = IsNetworkFailure(code) || (transfer.failed && !response.bOutsideLimits && !response.bNotPicture &&
+    response.bCertificateFailure = code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE ||
+                                   code == CURLE_SSL_ISSUER_ERROR;
+    response.bNetworkFailure = response.bCertificateFailure || IsNetworkFailure(code) || (transfer.failed && !response.bOutsideLimits && !response.bNotPicture &&
                                                           !response.bTooLarge && !transfer.writeFailed);
     response.nBodyBytes = qint64(transfer.received);
     if (!transfer.headerBlock.isEmpty() && response.strHeaders.isEmpty())

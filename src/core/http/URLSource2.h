@@ -74,6 +74,7 @@ struct ST_HTTPRESPONSE {
     bool bNotPicture = false;     // a file was asked for, and the answer was an error or a text page
     bool bTooLarge = false;       // a page past kMostPageBytes, as sent or once inflated
     bool bStopped = false;        // the run's stop aborted it: no failure of the page or the site
+    bool bCertificateFailure = false; // https whose certificate did not verify (a network failure too)
 };
 
 // Whether an answer can be saved as a picture (or a video): a success status (2xx after redirects)

@@ -69,7 +69,9 @@ bool FetchFromSource(ListContext& context, ST_HTTPREQUEST& request, ST_HTTPRESPO
     if (!context.fetch(request, response, 0)) {
         if (response.bStopped || StopAsked(context.state))
             return false; // the run's stop: no failure
-        if (response.bNetworkFailure)
+        if (response.bCertificateFailure)
+            context.state.Report->CertificateFailure(request.strUrl);
+        else if (response.bNetworkFailure)
             context.state.Report->NetworkFailure(request.strUrl);
         if (response.bTooLarge)
             context.state.Report->TooLargePage(request.strUrl);

@@ -29,6 +29,8 @@ void RunReport::Include(const RunReport& earlier) {
     m_v.endedByBlock = m_v.endedByBlock || e.endedByBlock;
     if (m_v.networkFailure.isEmpty())
         m_v.networkFailure = e.networkFailure;
+    if (m_v.certificateFailure.isEmpty())
+        m_v.certificateFailure = e.certificateFailure;
     AddEachOnce(m_v.gone, e.gone);
     m_v.layout = m_v.layout || e.layout;
     if (m_v.tooLarge.isEmpty())
@@ -50,6 +52,18 @@ void RunReport::NetworkFailure(const QString& address) {
     if (m_v.networkFailure.isEmpty())
         m_v.networkFailure = address;
     AddOnce(m_v.failedPages, address);
+}
+
+void RunReport::CertificateFailure(const QString& address) {
+    NetworkFailure(address);
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_v.certificateFailure.isEmpty())
+        m_v.certificateFailure = address;
+}
+
+QString RunReport::CertificateFailureAddress() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_v.certificateFailure;
 }
 
 void RunReport::PageFailed(const QString& address) {

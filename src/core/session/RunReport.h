@@ -19,6 +19,9 @@ public:
     void Reached();
     // A page that could not be reached (no connection, a time-out): a failed page too.
     void NetworkFailure(const QString& address);
+    // A page over https whose certificate did not verify: a network failure of its own kind.
+    void CertificateFailure(const QString& address);
+    QString CertificateFailureAddress() const;
     // A page an album needed that answered with an error status or past the cap.
     void PageFailed(const QString& address);
     // An album that missed a page or a picture: named at the end, not recorded.
@@ -61,6 +64,7 @@ private:
         QString blockAddress;
         bool endedByBlock = false;
         QString networkFailure; // the first address that could not be reached
+        QString certificateFailure;
         QStringList gone;
         bool layout = false;
         QString tooLarge;
