@@ -2,6 +2,7 @@
 
 #include "session/VantrelState.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -34,7 +35,9 @@ QImage MakeThumbnailImage(const QString& programDir, int albumIndex, const QStri
     reader.setDecideFormatFromContent(true);
     const QImage cover = reader.read();
     reader.setFileName(QString());
-    if (stillCurrent() && QFile::rename(part.fileName(), cachePath))
+    // rename(2) replaces whatever has the cache name, a link too, and never writes through it (Qt's
+    // rename would copy into a dangling link's target).
+    if (stillCurrent() && std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(cachePath).constData()) == 0)
         part.setAutoRemove(false);
     if (cover.isNull())
         return QImage();

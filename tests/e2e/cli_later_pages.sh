@@ -70,6 +70,16 @@ printf '%s\n' '【淘宝】限时特惠 https://m.tb.cn/h.91001 「条带」 点
 "$cli" download -i https-share.txt --save-path https-share --no-render > /dev/null 2> https-share.err ||
   fail "https short link: $(cat https-share.err)"
 [ "$(files https-share/新店/条带)" = "pic.wmz 主图_1.jpg 主图_2.jpg 主图_3.jpg 描述_1.jpg " ] || fail "https short link album: $(find https-share)"
+# A list built by script over https, through the browser engine: the engine trusts market-sim's
+# authority from the NSS database of a HOME of its own, as a browser trusts a local authority.
+nss_home=$work/nss-home
+mkdir -p "$nss_home/.pki/nssdb"
+certutil -N --empty-password -d "sql:$nss_home/.pki/nssdb"
+certutil -A -n market-sim -t "C,," -i "$SSL_CERT_FILE" -d "sql:$nss_home/.pki/nssdb"
+HOME=$nss_home "$cli" albums 'https://today.taobao.com/category.htm?search=y' > today-https.txt 2> today-https.err ||
+  fail "https script shop: $(cat today-https.err)"
+[ "$(names < today-https.txt)" = "今日一 今日二 今日三 " ] || fail "https script shop albums: $(cat today-https.txt)"
+grep -q '正在用浏览器引擎读取' today-https.err || fail "https: no word of the engine: $(cat today-https.err)"
 # Without the certificate trusted, the same address is refused as https and the certificate named.
 set +e
 SSL_CERT_FILE=/dev/null "$cli" albums 'later.tmall.com/' > /dev/null 2> untrusted.err

@@ -108,7 +108,7 @@ sim::Catalogue JourneyShop() {
         trouble.items.append(item);
     }
     trouble.items[0].slowMs = 300;
-    trouble.items[0].pictureKB = 1000; // about 20 s a picture
+    trouble.items[0].pictureKB = 3000; // about a minute a picture
     trouble.items[1].descriptionStatus = 503;
     trouble.items[2].html404Pictures = true;
     catalogue.shops.append(trouble);
@@ -397,10 +397,11 @@ private slots:
         input::ClickCell(Grid(), 1, 1);
         input::ClickCell(Grid(), 4, 1);
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 3}));
-        QFile::remove(shop + QStringLiteral("好好的/pic.wmz"));
+        QDir(shop + QStringLiteral("好好的")).removeRecursively(); // fetched afresh
         input::Click(m_window->Control(ctl::DownloadButton));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shop + QStringLiteral("好好的/pic.wmz")) ||
-                                     m_window->State().Tally->Snapshot().saved >= 3, 60000);
+        // Stopped once the fast album's three pictures are on disk (its history comes at its end,
+        // after the slow album's, in album order).
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(shop + QStringLiteral("好好的")).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 3, 60000);
         QTRY_COMPARE(m_window->ControlText(ctl::DownloadButton), QStringLiteral("终止下载"));
         input::Click(m_window->Control(ctl::DownloadButton));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 20000);
