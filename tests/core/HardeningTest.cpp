@@ -205,6 +205,15 @@ TEST(Hardening, NoWritesThroughLinksAndPrivateFiles) {
     EXPECT_EQ(ReadWindowGeometry(dir.path()), QByteArray("\x01geometry"));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("vantrel.ini.*")}, QDir::Files), QStringList()); // no copy left
 
+    // The settings, the login and the diagnostic file likewise: links at their names are replaced.
+    for (const char* name : {"soft.dat", "cookies.txt", "log.err"})
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(dir.path(name)).constData()), 0);
+    {
+        SettingsStore settings;
+        settings.SetPath(dir.path("soft.dat"));
+        settings.Load();
+        EXPECT_TRUE(settings.Change([](ST_SOFTDATA& d) { return d.downSets[11].wThreads = 3, true; }));
+    }
     // The login and the diagnostic files are this user's alone, whatever the umask.
     const mode_t umaskBefore = ::umask(0);
     LoadCookieJar(dir.path());
@@ -218,6 +227,10 @@ TEST(Hardening, NoWritesThroughLinksAndPrivateFiles) {
     ::umask(umaskBefore);
     EXPECT_EQ(Permissions(dir.path("cookies.txt")), mode_t(0600));
     EXPECT_EQ(Permissions(dir.path("log.err")), mode_t(0600));
+    EXPECT_EQ(Permissions(dir.path("soft.dat")), mode_t(0600));
+    for (const char* name : {"soft.dat", "cookies.txt", "log.err"})
+        EXPECT_FALSE(QFileInfo(dir.path(name)).isSymLink()) << name;
+    EXPECT_EQ(dir.read("victim.txt"), "precious");
     EXPECT_LE(QFileInfo(dir.path("log.err")).size(), kMostDiagnosticBytes + 2); // at most 1 MiB of the page
 }
 

@@ -107,4 +107,20 @@ set -e
 [ "$status" -eq 130 ] || fail "Ctrl-C: status $status: $(cat stop.err)"
 grep -q '^stopped: albums ' stop.err || fail "Ctrl-C: no summary of a stop: $(cat stop.err)"
 grep -q '下载已终止，已保存' stop.err || fail "Ctrl-C: the stop not said: $(cat stop.err)"
+# A damaged soft.dat is kept aside and said once; the defaults take its place. One that is a FIFO is
+# refused at once (no hang) and left as it is.
+"$cli" settings threads=9 > /dev/null
+head -c 1000 soft.dat > soft.part && mv soft.part soft.dat
+"$cli" settings > damaged.out 2> damaged.err || fail "damaged soft.dat: $(cat damaged.err)"
+grep -q '^message: 设置文件已损坏，已改用默认设置。原文件已保存为：.*soft.dat.bad-' damaged.err || fail "damage not said: $(cat damaged.err)"
+grep -qx 'threads=5' damaged.out || fail "not the defaults: $(cat damaged.out)"
+[ "$(stat -c %s soft.dat.bad-*)" -eq 1000 ] || fail "the damaged file not kept as it was"
+[ "$(stat -c %s soft.dat)" -eq 19808 ] && [ "$(stat -c %a soft.dat)" = 600 ] || fail "defaults not saved privately"
+"$cli" settings > again.out 2> again.err
+! grep -q '^message:' again.err || fail "said twice: $(cat again.err)"
+mv soft.dat soft.keep && mkfifo soft.dat
+timeout 20 "$cli" settings > fifo.out 2> fifo.err || fail "FIFO soft.dat: $(cat fifo.err)"
+grep -q '^message: 设置文件不是普通文件' fifo.err || fail "FIFO not said: $(cat fifo.err)"
+[ -p soft.dat ] || fail "the FIFO was replaced"
+rm soft.dat && mv soft.keep soft.dat
 echo "cli outcomes: all checks passed"
