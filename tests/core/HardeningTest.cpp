@@ -278,6 +278,15 @@ TEST(Hardening, NoDownloadWritesThroughALinkItDidNotMake) {
     EXPECT_TRUE(port.messages.last().text.contains(QStringLiteral("链接"))) << port.messages.last().text.toStdString();
     EXPECT_TRUE(QFile::exists(shopFolder + QStringLiteral("正常/pic.wmz")));
     EXPECT_EQ(Permissions(dir.path("soft.dat")), mode_t(0600));
+
+    // The save path the user chose may be a link: with no album folders, the pictures go through it.
+    ASSERT_TRUE(link(dir.path("elsewhere"), dir.path("chosen")));
+    port.texts[ctl::SavePathBox] = dir.path("chosen");
+    state.Settings.Change([](ST_SOFTDATA& d) { return d.saveSets[11].byFolderSource = FOLDER_NONE, true; });
+    port.selected = {2};
+    state.DownloadState = 1;
+    RunDownloadPass(state, port);
+    EXPECT_EQ(QDir(dir.path("elsewhere/链接店")).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 2);
     qunsetenv("http_proxy");
 }
 

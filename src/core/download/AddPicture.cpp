@@ -99,7 +99,8 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     if (!folder.isEmpty())
         job.folder += folder + u'/';
     QDir().mkdir(job.folder); // one level: the base path exists
-    if (RefuseLinkedFolder(context, job.folder))
+    // Only a folder the program names for the album: the save path the user chose may be a link.
+    if (!folder.isEmpty() && RefuseLinkedFolder(context, job.folder))
         return;
     if (!QFileInfo(job.folder).isDir()) // its pictures will fail: say why, once for the album
         context.port.MessageBox(QStringLiteral("无法创建图集文件夹：") + job.folder, QString(), MessageButtons::Ok);
