@@ -124,6 +124,12 @@ private:
     // right-hand controls follow the right edge, the bottom row the bottom edge.
     void LayOutControls();
     void FitNameColumn();
+    void FitStatusLine();
+    // A double-click's album page: an http or https address to the browser, any other (or no browser)
+    // in a message box that lets it be copied.
+    void OpenAlbumPage(const QString& address);
+    // Every ticked album: those shown (in the grid's order), then those a filter hides.
+    QList<int> TickedAlbums() const;
     // Opens at the size remembered in vantrel.ini, else the designed one, never beyond the screen.
     void RestoreWindowGeometry();
     void CreateMenus();

@@ -68,7 +68,7 @@ void CVantrelDlg::ConnectControls() {
             return;
         m_grid->selectionModel()->select(m_grid->model()->index(row, column),
                                          QItemSelectionModel::Toggle | (thumbnails ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
-        OpenAddress(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).strAddress);
+        OpenAlbumPage(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).strAddress);
     });
     connect(As<QCheckBox>(m_controls[ctl::ThumbnailBox]), &QCheckBox::clicked, this, &CVantrelDlg::OnThumbnailBox);
     connect(As<LinkLabel>(m_controls[ctl::GoodReviewLink]), &LinkLabel::clicked, this,
@@ -106,6 +106,7 @@ void CVantrelDlg::UpdatePassProgress() {
         m_passProgressTimer->stop();
         if (tally.albumsPicked <= 0) {
             m_passProgress->hide();
+            FitStatusLine();
             return;
         }
         const int ended = tally.albumsDone + tally.albumsFailed; // the stopped ones did not end
@@ -114,6 +115,7 @@ void CVantrelDlg::UpdatePassProgress() {
         m_passProgress->setFormat(QStringLiteral("已完成") + QString::number(tally.albumsDone) + u'/' +
                                   QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
         m_passProgress->show();
+        FitStatusLine();
         return;
     }
     if (tally.albumsPicked <= 0)
@@ -126,6 +128,7 @@ void CVantrelDlg::UpdatePassProgress() {
     m_passProgress->setFormat(QStringLiteral("第") + QString::number(std::max(1, tally.albumNumber)) + u'/' +
                               QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
     m_passProgress->show();
+    FitStatusLine();
 }
 
 void CVantrelDlg::OnSetPath() {

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+
+#include "ElidedLabel.h"
 #include <QPushButton>
 
 namespace {
@@ -80,7 +82,8 @@ void CVantrelDlg::CreateControls() {
         QWidget* widget = nullptr;
         switch (spec.kind) {
         case Kind::Static: {
-            auto* label = new QLabel(text, client);
+            // The status line may be longer than its room: cut in the middle, whole in its tooltip.
+            auto* label = spec.id == ctl::StatusLine ? new ElidedLabel(text, client) : new QLabel(text, client);
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             widget = label;
             break;
@@ -217,7 +220,23 @@ void CVantrelDlg::LayOutControls() {
             rect.setHeight(std::max(60, rect.height() + dh));
         it.key()->setGeometry(rect);
     }
+    FitStatusLine();
     FitNameColumn();
+}
+
+void CVantrelDlg::FitStatusLine() {
+    QWidget* status = m_controls.value(ctl::StatusLine);
+    QWidget* progress = m_controls.value(ctl::ProgressLine);
+    if (!status || !progress || !m_designedRects.contains(status))
+        return;
+    // While the progress line says nothing, the status line takes its room too (up to the pass's bar).
+    QRect rect = m_designedRects.value(status);
+    const auto* progressLabel = qobject_cast<QLabel*>(progress);
+    if (progressLabel && progressLabel->text().isEmpty()) {
+        const int right = m_passProgress && m_passProgress->isVisible() ? m_passProgress->x() : progress->geometry().right();
+        rect.setRight(std::max(rect.right(), right - 4));
+    }
+    status->setGeometry(rect);
 }
 
 void CVantrelDlg::FitNameColumn() {

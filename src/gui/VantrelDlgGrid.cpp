@@ -170,19 +170,43 @@ void CVantrelDlg::KeepTicks() {
     m_keptTicks.unite(ticked);
 }
 
+QList<int> CVantrelDlg::TickedAlbums() const {
+    // Those shown, as the grid says and in its order; then those a filter hides that keep their tick.
+    QList<int> ticked = m_grid->SelectedAlbums();
+    if (m_keptTicks.isEmpty())
+        return ticked;
+    QSet<int> shown;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            const QTableWidgetItem* cell = m_grid->item(r, c);
+            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid())
+                shown.insert(cell->data(CMyGridCtrl::kAlbumRole).toInt());
+        }
+    }
+    const std::vector<ST_PERLISTRECORD> albums = m_state.Albums.snapshot();
+    for (int i = 0; i < int(albums.size()); ++i) {
+        if (!shown.contains(i) && m_keptTicks.contains(albums[size_t(i)].nPosition))
+            ticked << i;
+    }
+    return ticked;
+}
+
 void CVantrelDlg::UpdateAlbumCaption() {
     if (!m_captionCounts)
         return;
     // An album's cell carries its index: the row's first cell, or each thumbnail's cell.
-    int shown = 0;
+    QSet<int> shownPositions;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         for (int c = 0; c < m_grid->columnCount(); ++c) {
             const QTableWidgetItem* cell = m_grid->item(r, c);
-            shown += cell && cell->data(CMyGridCtrl::kAlbumRole).isValid();
+            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid())
+                shownPositions.insert(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).nPosition);
         }
     }
+    const int shown = int(shownPositions.size());
+    const int tickedCount = int(TickedAlbums().size());
     const int total = m_state.Albums.size();
-    const QString ticked = QStringLiteral("已选") + QString::number(m_grid->SelectedAlbums().size()) + QStringLiteral("个)");
+    const QString ticked = QStringLiteral("已选") + QString::number(tickedCount) + QStringLiteral("个)");
     const QString caption = shown < total ? QStringLiteral("相册列表(显示") + QString::number(shown) + QStringLiteral("个/共") +
                                                 QString::number(total) + QStringLiteral("个，") + ticked
                                           : QStringLiteral("相册列表(共") + QString::number(total) + QStringLiteral("个，") + ticked;

@@ -9,6 +9,7 @@
 #include "http/CookieJar.h"
 #include "VantrelDlgUi.h"
 #include "LinkLabel.h"
+#include "ElidedLabel.h"
 #include "ProductTitle.h"
 #include "session/ControlIds.h"
 
@@ -39,6 +40,8 @@ void CVantrelDlg::SetControlText(int id, const QString& text) {
         QWidget* widget = m_controls.value(id);
         if (auto* link = qobject_cast<LinkLabel*>(widget))
             link->SetMarkup(text);
+        else if (auto* elided = qobject_cast<ElidedLabel*>(widget))
+            elided->SetFullText(text);
         else if (auto* label = qobject_cast<QLabel*>(widget))
             label->setText(text);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -47,6 +50,8 @@ void CVantrelDlg::SetControlText(int id, const QString& text) {
             group->setTitle(text);
         else if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
             box->setEditText(text);
+        if (id == ctl::ProgressLine)
+            FitStatusLine();
     });
 }
 
@@ -55,6 +60,8 @@ QString CVantrelDlg::ControlText(int id) {
         QWidget* widget = m_controls.value(id);
         if (auto* link = qobject_cast<LinkLabel*>(widget))
             return link->Markup();
+        if (auto* elided = qobject_cast<ElidedLabel*>(widget))
+            return elided->FullText();
         if (auto* label = qobject_cast<QLabel*>(widget))
             return label->text();
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -176,6 +183,32 @@ void CVantrelDlg::OpenAddress(const QString& address) {
     });
 }
 
+void CVantrelDlg::OpenAlbumPage(const QString& address) {
+    // The address came from a page: only http and https go to the browser.
+    QString text = address.trimmed();
+    if (text.startsWith(QStringLiteral("//")))
+        text.prepend(QStringLiteral("https:")); // an address without its scheme, as pages give them
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    bool opened = false;
+    if (url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https")) {
+        if (m_options.openAddress) {
+            m_options.openAddress(url.toString());
+            opened = true;
+        } else {
+            opened = QDesktopServices::openUrl(url);
+        }
+    }
+    if (opened)
+        return;
+    // No browser, or an address no browser should get: shown, to be copied.
+    QMessageBox box(QMessageBox::Information, kProductTitle, QStringLiteral("无法在浏览器中打开这个地址，可以复制后自行打开：\n") + address,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
 void CVantrelDlg::OpenFolder(const QString& path) {
     RunOnUi([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 }
@@ -189,7 +222,7 @@ void CVantrelDlg::ShowAlbum(int albumIndex) {
 }
 
 QList<int> CVantrelDlg::SelectedAlbums() {
-    return CallOnUi<QList<int>>([this] { return m_grid->SelectedAlbums(); });
+    return CallOnUi<QList<int>>([this] { return TickedAlbums(); });
 }
 
 void CVantrelDlg::ResetAlbumGrid() {

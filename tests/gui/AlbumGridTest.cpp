@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 
 class AlbumGridTest : public QObject {
@@ -234,6 +235,40 @@ private slots:
                            Grid()->viewport()->mapTo(m_window.get(), Grid()->visualItemRect(Grid()->item(2, 1)).center()));
         QTRY_COMPARE(OpenedAddresses(), QStringList({"http://item.taobao.com/item.htm?id=2"}));
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0})); // the ticks as they were
+
+        // An address of another scheme is never opened: it is shown, selectable, to be copied.
+        m_window->State().Albums.update(2, [](ST_PERLISTRECORD& album) { album.strAddress = QStringLiteral("file:///etc/passwd"); });
+        OpenedAddresses().clear();
+        QString shown;
+        Qt::TextInteractionFlags flags;
+        input::WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            flags = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->textInteractionFlags();
+            input::Click(box->button(QMessageBox::Ok));
+        });
+        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                           Grid()->viewport()->mapTo(m_window.get(), Grid()->visualItemRect(Grid()->item(3, 1)).center()));
+        QTRY_VERIFY(shown.endsWith(QStringLiteral("file:///etc/passwd")));
+        QVERIFY(flags & Qt::TextSelectableByMouse);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(OpenedAddresses(), QStringList());
+    }
+
+    void statusLineCutsInTheMiddleAndKeepsTheReason() {
+        const QString reason = QStringLiteral("下载已中断(网站要求登录或安全验证)");
+        const QString full = reason + QStringLiteral("，已保存") + QString(300, u'张') + QStringLiteral("完");
+        m_window->SetControlText(ctl::ProgressLine, QString()); // as at the end of a run: its room is the status line's
+        m_window->SetControlText(ctl::StatusLine, full);
+        auto* label = qobject_cast<QLabel*>(m_window->Control(ctl::StatusLine));
+        QTRY_VERIFY(label->text() != full);
+        QVERIFY2(label->text().startsWith(reason) && label->text().contains(u'…') && label->text().endsWith(u'完'),
+                 qPrintable(label->text()));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), full);
+        QCOMPARE(m_window->ControlText(ctl::StatusLine), full);
+        m_window->SetControlText(ctl::StatusLine, QStringLiteral("短"));
+        QTRY_COMPARE(label->text(), QStringLiteral("短"));
+        QCOMPARE(label->toolTip(), QString());
     }
 
     void disabledLinksLookDisabled() {

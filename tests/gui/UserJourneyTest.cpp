@@ -503,6 +503,10 @@ private slots:
         QCOMPARE(Grid()->SelectedAlbums().size(), 2);
         input::ClickCell(Grid(), 1, 1);
         input::ClickCell(Grid(), 2, 1); // back to none ticked
+        // Two albums the filter below hides are ticked first.
+        input::ClickCell(Grid(), names.indexOf(QStringLiteral("红色上衣")) + 1, 1);
+        input::ClickCell(Grid(), names.indexOf(QStringLiteral("白色衬衫")) + 1, 1);
+        QCOMPARE(Grid()->SelectedAlbums().size(), 2);
 
         // 筛选: the filter window asks for a keyword; only matching albums stay.
         input::WhenModalShows<CDlgFind>([](CDlgFind* filter) {
@@ -513,8 +517,12 @@ private slots:
         input::ClickLink(m_window->Control(ctl::FilterLink));
         QTRY_COMPARE(Grid()->rowCount(), 1 + 1);
         QCOMPARE(Grid()->item(1, 1)->text(), QStringLiteral("蓝色裤子"));
-        QVERIFY2(m_window->ControlText(ctl::AlbumFrame).startsWith(QStringLiteral("相册列表(显示1个/共6个，已选")),
-                 qPrintable(m_window->ControlText(ctl::AlbumFrame)));
+        QCOMPARE(m_window->ControlText(ctl::AlbumFrame), QStringLiteral("相册列表(显示1个/共6个，已选2个)"));
+        // Ticking the one shown: the caption counts every ticked album, and the download takes them all.
+        input::ClickCell(Grid(), 1, 1);
+        QTRY_COMPARE(m_window->ControlText(ctl::AlbumFrame), QStringLiteral("相册列表(显示1个/共6个，已选3个)"));
+        QCOMPARE(m_window->SelectedAlbums().size(), 3);
+        input::ClickCell(Grid(), 1, 1);
 
         // 导出: a typed name without extension becomes .csv; a second export asks before replacing it.
         const QString csvBase = Dir() + QStringLiteral("/albums");
@@ -555,9 +563,10 @@ private slots:
         QVERIFY(static_cast<QCheckBox*>(m_window->Control(ctl::ThumbnailBox))->isChecked());
         QCOMPARE(Grid()->rowCount(), 1); // six albums in one row of six, no header
         QCOMPARE(m_window->ThumbImages().size(), 6);
-        QVERIFY(Grid()->SelectedAlbums().isEmpty());
+        // The two the filter hid kept their ticks: 红色上衣 and 白色衬衫.
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 2}));
         input::ClickCell(Grid(), 0, 3);
-        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({3}));
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0, 2, 3}));
         Screenshot(QStringLiteral("journey-thumbnails"));
     }
 
