@@ -25,6 +25,21 @@ protected:
         option->displayAlignment = Qt::AlignHCenter | Qt::AlignBottom;
     }
 };
+// List rows: the row Find found is drawn as a selected one.
+class FoundRowDelegate : public QStyledItemDelegate {
+public:
+    explicit FoundRowDelegate(const CMyGridCtrl* grid) : QStyledItemDelegate(const_cast<CMyGridCtrl*>(grid)), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() == m_grid->FoundRow())
+            option->state |= QStyle::State_Selected;
+    }
+
+private:
+    const CMyGridCtrl* m_grid;
+};
 } // namespace
 
 CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
@@ -32,7 +47,8 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);
-    m_listDelegate = itemDelegate();
+    m_listDelegate = new FoundRowDelegate(this);
+    setItemDelegate(m_listDelegate);
     // A header click sorts; the table's own column selection from its header would clear the ticks.
     QHeaderView* header = horizontalHeader();
     disconnect(header, &QHeaderView::sectionPressed, this, nullptr);
@@ -43,6 +59,19 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
     connect(header, &QHeaderView::sectionClicked, this, &CMyGridCtrl::OnHeaderClicked);
 }
 
+void CMyGridCtrl::SetSingleRowSelection(bool on) {
+    m_singleRow = on;
+    if (!on)
+        ShowFoundRow(-1);
+}
+
+void CMyGridCtrl::ShowFoundRow(int row) {
+    m_foundRow = row;
+    if (row >= 0 && row < rowCount())
+        scrollTo(model()->index(row, std::min(1, columnCount() - 1)), QAbstractItemView::PositionAtCenter);
+    viewport()->update();
+}
+
 void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode) {
     clear();
     setRowCount(rows);
@@ -51,6 +80,7 @@ void CMyGridCtrl::SetupGrid(int rows, int columns, int fixedRows, bool listMode)
     m_listMode = listMode;
     m_sortColumn = -1;
     m_sortAscending = true;
+    m_foundRow = -1;
     horizontalHeader()->setSortIndicatorShown(false);
     for (int r = 0; r < std::min(rows, fixedRows); ++r)
         setRowHidden(r, true); // drawn by the header, which stays in place

@@ -24,7 +24,12 @@ public:
     int FixedRows() const { return m_fixedRows; }
 
     // While on (the find dialog is shown), a plain click in list mode selects that one row alone.
-    void SetSingleRowSelection(bool on) { m_singleRow = on; }
+    // Turned off, the row found is no longer marked.
+    void SetSingleRowSelection(bool on);
+    // The row Find found: drawn in the selection colour (also without focus; its tick unchanged) and
+    // scrolled into view. -1: none.
+    void ShowFoundRow(int row);
+    int FoundRow() const { return m_foundRow; }
 
     void SelectAllAlbums();
     // Ctrl+A: every album, as the Select All box does (the window ticks the box).
@@ -54,6 +59,7 @@ private:
     bool m_listMode = true;
     int m_fixedRows = 1;
     bool m_singleRow = false;
+    int m_foundRow = -1;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     QAbstractItemDelegate* m_listDelegate = nullptr;

@@ -93,9 +93,9 @@ void CDlgFind::Search(bool forward) {
         found = FindGridRow(rows, fixed, forward ? fixed - 1 : int(rows.size()), keyword, forward, ignoreCase, whole);
     if (found < 0)
         return; // nothing found: no message
-    // The found row becomes the current one; the ticks stay as they are.
+    // The found row becomes the current one, shown and scrolled into view; the ticks stay as they are.
     Grid->selectionModel()->setCurrentIndex(Grid->model()->index(found, 1), QItemSelectionModel::NoUpdate);
-    Grid->scrollToItem(Grid->item(found, 0), QAbstractItemView::PositionAtTop);
+    Grid->ShowFoundRow(found);
 }
 
 void CDlgFind::reject() {

@@ -1,6 +1,7 @@
 #include "CComboBox2.h"
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
+#include "DlgFind.h"
 #include "TestWindow.h"
 #include "WindowInput.h"
 #include "MarketSim.h"
@@ -252,6 +253,33 @@ private slots:
         QVERIFY(flags & Qt::TextSelectableByMouse);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(OpenedAddresses(), QStringList());
+    }
+
+    void findScrollsToAndShowsARowBelowTheFold() {
+        QStringList names;
+        for (int i = 1; i <= 60; ++i)
+            names << QStringLiteral("宝贝%1").arg(i, 2, 10, QLatin1Char('0'));
+        names[49] = QStringLiteral("苹果手机壳");
+        AddAlbums(names);
+        ClickCell(1, 1); // one tick, which Find leaves alone
+        input::ClickLink(m_window->Control(ctl::FindLink));
+        CDlgFind* find = m_window->FindDialog();
+        QVERIFY(find);
+        QVERIFY(QTest::qWaitForWindowExposed(find));
+        input::Click(find->KeywordBox());
+        input::Type(find, QStringLiteral("苹果"));
+        input::Click(find->findChild<QPushButton*>(QStringLiteral("1006")));
+        QTRY_COMPARE(Grid()->currentRow(), 50);
+        QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0}));
+        // Scrolled into view and drawn in the selection colour, though the find window has the focus.
+        const QRect found = Grid()->visualRect(Grid()->model()->index(50, 1));
+        QVERIFY(Grid()->viewport()->rect().contains(found));
+        QTRY_COMPARE(Grid()->viewport()->grab().toImage().pixelColor(found.left() + 3, found.center().y()), QColor(0xC7, 0xE3, 0xE3));
+        const QRect other = Grid()->visualRect(Grid()->model()->index(49, 1));
+        QCOMPARE(Grid()->viewport()->grab().toImage().pixelColor(other.left() + 3, other.center().y()), QColor(Qt::white));
+        input::Key(find, Qt::Key_Escape);
+        QTRY_VERIFY(!find->isVisible());
+        QCOMPARE(Grid()->FoundRow(), -1);
     }
 
     void statusLineCutsInTheMiddleAndKeepsTheReason() {
