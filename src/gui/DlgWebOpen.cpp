@@ -6,6 +6,7 @@
 #include "BrowserProfile.h"
 #include "WebCookies.h"
 #include "http/CookieJar.h"
+#include "settings/ProgramIni.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -14,11 +15,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent) : QDialog(parent) {
+namespace {
+constexpr double kMostOfTheScreen = 0.9;
+}
+
+CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent, const QString& programDir)
+    : QDialog(parent), m_programDir(programDir) {
     setWindowTitle(QStringLiteral("登录成功后手动关闭对话框"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -33,24 +40,51 @@ CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent) : QDialog(pare
     m_open->setObjectName(QStringLiteral("1026"));
     m_open->setDefault(true);
     m_open->setGeometry(du.rect(438, 1, 32, 14));
+    // The way back, visible even where no title bar is: 完成 closes the window as its close button does.
+    m_hint = new QLabel(QStringLiteral("登录或完成验证后，点击“完成”继续"), this);
+    m_hint->setGeometry(du.rect(2, 18, 400, 12));
+    m_done = new QPushButton(QStringLiteral("完成"), this);
+    m_done->setObjectName(QStringLiteral("done"));
+    m_done->setAutoDefault(false);
+    m_done->setGeometry(du.rect(438, 17, 32, 14));
+    connect(m_done, &QPushButton::clicked, this, &QWidget::close);
     BridgeCookies(QWebEngineProfile::defaultProfile());
     PresentAsBrowser(QWebEngineProfile::defaultProfile());
     UseEnvironmentProxy(); // the proxy the program's fetches use
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(QStringLiteral("1025"));
-    m_browser->setGeometry(du.rect(0, 17, 470, 364));
-    resize(du.x(470), du.y(381));
+    m_browser->setGeometry(du.rect(0, 33, 470, 348));
+    const QSize remembered = programDir.isEmpty() ? QSize() : ReadLoginBrowserSize(programDir);
+    resize(remembered.isValid() ? remembered : QSize(du.x(470), du.y(381)));
     connect(m_open, &QPushButton::clicked, this, &CDlgWebOpen::Open);
     // Enter in the address box presses the default button 打开, which opens the page once.
-
-    if (parent)
-        move(parent->geometry().center() - rect().center());
+    FitToScreen(parent);
     if (!address.isEmpty()) {
         m_address->setText(address);
         Open();
     } else {
         m_address->setText(QGuiApplication::clipboard()->text());
     }
+}
+
+void CDlgWebOpen::FitToScreen(QWidget* parent) {
+    QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The frame (title bar and borders) counts: estimated until the window is shown.
+    const QMargins frame(8, 32, 8, 8);
+    const QSize most(int(available.width() * kMostOfTheScreen) - frame.left() - frame.right(),
+                     int(available.height() * kMostOfTheScreen) - frame.top() - frame.bottom());
+    resize(size().boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most)));
+    QRect placed(QPoint(), size().grownBy(frame));
+    placed.moveCenter(parent ? parent->frameGeometry().center() : available.center());
+    // Wholly on the screen, its title bar first.
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    move(placed.topLeft());
 }
 
 void CDlgWebOpen::Open() {
@@ -67,6 +101,12 @@ void CDlgWebOpen::resizeEvent(QResizeEvent* event) {
     QRect open = m_open->geometry();
     open.moveRight(w - 1);
     m_open->setGeometry(open);
+    QRect done = m_done->geometry();
+    done.moveRight(w - 1);
+    m_done->setGeometry(done);
+    QRect hint = m_hint->geometry();
+    hint.setRight(done.left() - 5 - 1);
+    m_hint->setGeometry(hint);
     QRect box = m_address->geometry();
     box.setRight(open.left() - 5 - 1);
     m_address->setGeometry(box);
@@ -75,4 +115,11 @@ void CDlgWebOpen::resizeEvent(QResizeEvent* event) {
 void CDlgWebOpen::closeEvent(QCloseEvent* event) {
     SaveCookieJar(); // the sign-in survives a restart
     QDialog::closeEvent(event);
+}
+
+void CDlgWebOpen::done(int result) {
+    // However it closes (完成, Esc, the close button): its size for the next time.
+    if (!m_programDir.isEmpty() && isVisible())
+        WriteLoginBrowserSize(m_programDir, size());
+    QDialog::done(result);
 }

@@ -223,11 +223,11 @@ void CVantrelDlg::OnLoginCommand(int commandId) {
         m_loginBrowser = nullptr;
     }
     if (IsModelessLogin(commandId)) {
-        m_loginBrowser = new CDlgWebOpen(page, this);
+        m_loginBrowser = new CDlgWebOpen(page, this, m_state.ProgramDir);
         m_loginBrowser->show();
         return;
     }
-    CDlgWebOpen browser(page, this);
+    CDlgWebOpen browser(page, this, m_state.ProgramDir);
     browser.exec();
     SaveCookieJar();
 }

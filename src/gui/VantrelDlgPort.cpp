@@ -167,7 +167,7 @@ bool CVantrelDlg::SignInAfterBlock(BlockKind, const QString& message, const QStr
         // The page the site sent, in the login browser; the blocked page is fetched again once it closes.
         delete m_loginBrowser;
         m_loginBrowser = nullptr;
-        CDlgWebOpen browser(address, this);
+        CDlgWebOpen browser(address, this, m_state.ProgramDir);
         browser.exec();
         SaveCookieJar();
         return true;

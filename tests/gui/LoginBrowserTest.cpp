@@ -5,12 +5,15 @@
 #include "ScriptedServer.h"
 #include "http/CookieJar.h"
 #include "http/URLSource2.h"
+#include "settings/ProgramIni.h"
 #include "WebEngineTestMain.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -107,6 +110,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.Browser()->title() == QStringLiteral("") && again.Browser()->url().path() == QStringLiteral("/page"), 60000);
         QTest::qWait(500);
         QVERIFY(!JarHas(QStringLiteral("host_only")));
+    }
+
+    void rememberedSizeIsClampedToTheScreenAndDoneCloses() {
+        QTemporaryDir dir;
+        const QString programDir = dir.path() + u'/';
+        WriteLoginBrowserSize(programDir, QSize(5000, 5000)); // from a larger screen
+        CDlgWebOpen browser(QString(), nullptr, programDir);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(browser.width() <= available.width() * 9 / 10);
+        QVERIFY(browser.height() <= available.height() * 9 / 10);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(available.contains(browser.geometry()));
+        browser.resize(420, 330);
+        QTRY_COMPARE(browser.DoneButton()->geometry().right(), browser.width() - 1);
+        QTest::mouseClick(browser.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          browser.DoneButton()->mapTo(&browser, browser.DoneButton()->rect().center()));
+        QTRY_VERIFY(!browser.isVisible());
+        QCOMPARE(ReadLoginBrowserSize(programDir), QSize(420, 330));
     }
 
     void clipboardAndResizing() {

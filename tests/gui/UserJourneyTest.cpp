@@ -13,6 +13,7 @@
 #include "WindowInput.h"
 #include "market/ListContext.h"
 #include "session/ControlIds.h"
+#include "settings/ProgramIni.h"
 #include "settings/SoftData.h"
 #include "text/StringCtrl.h"
 
@@ -274,11 +275,16 @@ private slots:
         // The second list page asks to sign in: 是 opens the login browser on the sign-in page the site
         // sent; the user signs in there (the page sets its cookie) and closes it; the walk goes on.
         QString opened;
-        bool signedIn = false;
-        input::WhenModalShows<CDlgWebOpen>([&opened, &signedIn](CDlgWebOpen* browser) {
+        bool signedIn = false, onScreen = false;
+        input::WhenModalShows<CDlgWebOpen>([&opened, &signedIn, &onScreen](CDlgWebOpen* browser) {
             signedIn = QTest::qWaitFor([] { return AllCookieLines().join(u'\n').contains(QStringLiteral("sim_signed_in")); }, 60000);
             opened = browser->Browser()->url().toString();
-            input::Key(browser, Qt::Key_Escape);
+            // Within the screen, at most 90 % of it, and its 完成 on screen: a real click closes it.
+            const QRect available = browser->screen()->availableGeometry();
+            const QRect done(browser->DoneButton()->mapToGlobal(QPoint()), browser->DoneButton()->size());
+            onScreen = available.contains(browser->geometry()) && available.contains(done) &&
+                       browser->height() <= available.height() * 9 / 10 && browser->DoneButton()->isVisible();
+            input::Click(browser->DoneButton());
         });
         TypeInto(ctl::SavePathBox, SavePath());
         TypeInto(ctl::AddressBox, QStringLiteral("http://guarded.taobao.com/"));
@@ -287,6 +293,8 @@ private slots:
         m_window->WaitForThreads();
         QVERIFY2(opened.startsWith(QStringLiteral("http://login.taobao.com/member/login.jhtml?redirectURL=")), qPrintable(opened));
         QVERIFY(signedIn);
+        QVERIFY(onScreen);
+        QVERIFY(ReadLoginBrowserSize(m_window->State().ProgramDir).isValid()); // remembered for the next time
         QCOMPARE(m_answerer->texts.size(), 1); // the one question
         QVERIFY(m_answerer->texts[0].contains(QStringLiteral("登录")));
         QCOMPARE(Grid()->rowCount(), 1 + 6);

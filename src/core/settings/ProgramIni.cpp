@@ -16,6 +16,7 @@ namespace {
 const QString kFileName = QStringLiteral("vantrel.ini");
 const QString kPagePauseKey = QStringLiteral("Pages/PauseSeconds");
 const QString kWindowGeometryKey = QStringLiteral("Window/Geometry");
+const QString kLoginBrowserKey = QStringLiteral("LoginBrowser/Geometry");
 
 enum class IniFile { Missing, Usable, TooLarge, NotRegular };
 
@@ -90,6 +91,18 @@ bool WritePagePause(const QString& programDir, int seconds) {
     if (seconds < 0 || seconds > kMostPagePauseSeconds)
         return false;
     return SetIniValue(programDir, kPagePauseKey, seconds);
+}
+
+QSize ReadLoginBrowserSize(const QString& programDir) {
+    if (!Readable(programDir + kFileName))
+        return QSize();
+    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
+    const QSize size = ini.value(kLoginBrowserKey).toSize();
+    return size.isValid() && size.width() < 100000 && size.height() < 100000 ? size : QSize();
+}
+
+void WriteLoginBrowserSize(const QString& programDir, const QSize& size) {
+    SetIniValue(programDir, kLoginBrowserKey, size);
 }
 
 QByteArray ReadWindowGeometry(const QString& programDir) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 constexpr int kMostPagePauseSeconds = 60;
@@ -18,6 +19,10 @@ QString CheckProgramIni(const QString& programDir);
 int ReadPagePause(const QString& programDir);
 // Stores it; false when the file cannot be written or the value is out of range.
 bool WritePagePause(const QString& programDir, int seconds);
+
+// The login browser's size (empty when none saved).
+QSize ReadLoginBrowserSize(const QString& programDir);
+void WriteLoginBrowserSize(const QString& programDir, const QSize& size);
 
 // The window's size and place as the window program saved them (empty when none).
 QByteArray ReadWindowGeometry(const QString& programDir);
