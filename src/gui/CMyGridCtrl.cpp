@@ -214,8 +214,26 @@ QList<int> CMyGridCtrl::SelectedAlbums() const {
     return albums;
 }
 
+QList<int> CMyGridCtrl::AlbumsInOrder() const {
+    QList<int> albums;
+    for (int row = m_fixedRows; row < rowCount(); ++row) {
+        for (int column = 0; column < (m_listMode ? 1 : columnCount()); ++column) {
+            const QTableWidgetItem* cell = item(row, column);
+            if (cell && cell->data(kAlbumRole).isValid())
+                albums.append(cell->data(kAlbumRole).toInt());
+        }
+    }
+    return albums;
+}
+
 void CMyGridCtrl::SortByColumn(int column) {
-    m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
+    ApplySort(column, column == m_sortColumn ? !m_sortAscending : true);
+}
+
+void CMyGridCtrl::ApplySort(int column, bool ascending) {
+    if (column < 0 || column >= columnCount())
+        return;
+    m_sortAscending = ascending;
     m_sortColumn = column;
 
     struct Row {

@@ -39,6 +39,12 @@ public:
     // Sorts the album rows by the column's text, code unit by code unit; ascending first, then
     // alternating for the same column. Column 0 is renumbered "%04d" afterwards.
     void SortByColumn(int column);
+    // Sorts as SortByColumn did last (the same column and direction); -1: unsorted.
+    void ApplySort(int column, bool ascending);
+    int SortColumn() const { return m_sortColumn; }
+    bool SortAscending() const { return m_sortAscending; }
+    // The album of each row or cell, in the order shown.
+    QList<int> AlbumsInOrder() const;
     void RenumberRows();
     // Every non-fixed row's cell texts, for the CSV export (from the second row on).
     QList<QStringList> RowTexts(int fromRow) const;

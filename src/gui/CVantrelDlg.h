@@ -125,6 +125,8 @@ private:
     void LayOutControls();
     void FitNameColumn();
     void FitStatusLine();
+    // Where an album's cell goes in the thumbnail view: the list's order when it was left.
+    int ThumbnailPosition(int albumIndex) const;
     // A double-click's album page: an http or https address to the browser, any other (or no browser)
     // in a message box that lets it be copied.
     void OpenAlbumPage(const QString& address);
@@ -177,6 +179,9 @@ private:
     QHash<QWidget*, QRect> m_designedRects; // each control's rectangle at the designed size
     QSize m_designedSize;
     bool m_captionCounts = false; // the caption shows the list's counts
+    QList<int> m_viewOrder;           // the list view's order when it was left for the thumbnails
+    int m_listSortColumn = -1;        // and its sort, applied again when the list view comes back
+    bool m_listSortAscending = true;
     class QProgressBar* m_passProgress = nullptr; // the whole download pass, beside control 1006
     class QTimer* m_passProgressTimer = nullptr;
     void UpdatePassProgress();

@@ -58,8 +58,9 @@ void CVantrelDlg::ShowAlbumNow(int albumIndex, bool makeMissingThumbnail) {
         const std::optional<AlbumCells> cells = PrepareAlbumRow(m_state.Albums, albumIndex, QString());
         if (!cells)
             return;
-        const int row = albumIndex / VantrelState::ThumbsPerRow;
-        const int column = albumIndex % VantrelState::ThumbsPerRow;
+        const int position = ThumbnailPosition(albumIndex);
+        const int row = position / VantrelState::ThumbsPerRow;
+        const int column = position % VantrelState::ThumbsPerRow;
         if (column == 0) {
             m_grid->insertRow(m_grid->rowCount());
             m_grid->setRowHeight(m_grid->rowCount() - 1, VantrelState::ThumbHeight + 10);
@@ -111,12 +112,25 @@ void CVantrelDlg::EnsureThumbnail(int albumIndex, uint64_t generation) {
     });
 }
 
+int CVantrelDlg::ThumbnailPosition(int albumIndex) const {
+    const qsizetype at = m_viewOrder.indexOf(albumIndex);
+    return at >= 0 ? int(at) : albumIndex;
+}
+
 void CVantrelDlg::StartGridRefill() {
     const uint64_t generation = m_state.Albums.Generation();
     const int count = m_state.Albums.size();
-    const bool started = StartEngineThread([this, generation, count] {
+    // Thumbnails in the list's order (each row is made by its first cell); the list in album order,
+    // sorted again at the end.
+    QList<int> order;
+    for (int i = 0; i < count; ++i)
+        order << i;
+    if (m_state.ThumbMode == 1 && m_viewOrder.size() == count)
+        order = m_viewOrder;
+    const bool started = StartEngineThread([this, generation, order] {
         // The albums as they were when the refill began: a new list or a sort ends it.
-        for (int i = 0; i < count && m_state.ThumbState != 2 && m_state.Albums.Generation() == generation; ++i) {
+        for (qsizetype k = 0; k < order.size() && m_state.ThumbState != 2 && m_state.Albums.Generation() == generation; ++k) {
+            const int i = order[k];
             if (m_state.ThumbMode == 1)
                 EnsureThumbnail(i, generation);
             RunOnUi([this, i, generation] {
@@ -125,6 +139,8 @@ void CVantrelDlg::StartGridRefill() {
             });
         }
         RunOnUi([this] {
+            if (m_state.ThumbMode == 0 && m_listSortColumn >= 0)
+                m_grid->ApplySort(m_listSortColumn, m_listSortAscending);
             m_grid->resizeRowsToContents();
             m_state.ThumbState = 0;
             const std::lock_guard<std::mutex> lock(m_state.TextLock);
@@ -151,6 +167,12 @@ void CVantrelDlg::OnThumbnailBox(bool ticked) {
     EnableControl(ctl::FindLink, !ticked);
     m_state.ThumbState = 1;
     KeepTicks(); // the other view shows them ticked too
+    if (ticked && m_state.ThumbMode == 0) {
+        // The thumbnails keep the list's order; the list gets its sort back.
+        m_viewOrder = m_grid->AlbumsInOrder();
+        m_listSortColumn = m_grid->SortColumn();
+        m_listSortAscending = m_grid->SortAscending();
+    }
     m_state.ThumbMode = ticked ? 1 : 0;
     SetupAlbumGrid();
     StartGridRefill();
@@ -243,7 +265,10 @@ void CVantrelDlg::OnSortLink(int linkId) {
     } else {
         m_state.Albums.SortByPosition();
     }
-    // Down to the header row (list view) or to no row (thumbnail view), then every album again.
+    // Down to the header row (list view) or to no row (thumbnail view), then every album again, in
+    // the list's new order.
+    m_viewOrder.clear();
+    m_listSortColumn = -1;
     KeepTicks();
     m_grid->setRowCount(m_grid->FixedRows());
     RefillAlbumGrid();

@@ -229,7 +229,9 @@ void CVantrelDlg::ResetAlbumGrid() {
     RunOnUi([this] {
         SetupAlbumGrid();
         m_thumbImages.clear();
-        m_keptTicks.clear(); // a new list: nothing ticked
+        m_keptTicks.clear(); // a new list: nothing ticked, no order of the old one
+        m_viewOrder.clear();
+        m_listSortColumn = -1;
     });
 }
 

@@ -282,6 +282,21 @@ private slots:
         QCOMPARE(Grid()->FoundRow(), -1);
     }
 
+    void sortSurvivesTheThumbnailsAndBack() {
+        AddAlbums({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+        ClickHeader(1); // by name: a, b, c
+        QCOMPARE(Grid()->AlbumsInOrder(), QList<int>({1, 2, 0}));
+        for (bool thumbnails : {true, false}) {
+            input::Click(m_window->Control(ctl::ThumbnailBox));
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ThumbState.load(), uint8_t(0), 60000);
+            QCOMPARE(m_window->State().ThumbMode.load(), uint8_t(thumbnails ? 1 : 0));
+            QTRY_COMPARE(Grid()->AlbumsInOrder(), QList<int>({1, 2, 0})); // the list's order, in either view
+        }
+        QCOMPARE(Grid()->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(Grid()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(Grid()->item(1, 0)->text(), QStringLiteral("0001"));
+    }
+
     void statusLineCutsInTheMiddleAndKeepsTheReason() {
         const QString reason = QStringLiteral("下载已中断(网站要求登录或安全验证)");
         const QString full = reason + QStringLiteral("，已保存") + QString(300, u'张') + QStringLiteral("完");
