@@ -170,6 +170,8 @@ void CVantrelDlg::OnThumbnailBox(bool ticked) {
     if (ticked && m_state.ThumbMode == 0) {
         // The thumbnails keep the list's order; the list gets its sort back.
         m_viewOrder = m_grid->AlbumsInOrder();
+        if (m_viewOrder.size() != m_state.Albums.size())
+            m_viewOrder.clear(); // a filter hid some: the thumbnails show every album, in the list's own order
         m_listSortColumn = m_grid->SortColumn();
         m_listSortAscending = m_grid->SortAscending();
     }
