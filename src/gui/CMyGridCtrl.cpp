@@ -59,6 +59,13 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
     connect(header, &QHeaderView::sectionClicked, this, &CMyGridCtrl::OnHeaderClicked);
 }
 
+bool CMyGridCtrl::viewportEvent(QEvent* event) {
+    const bool handled = QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        emit viewportResized();
+    return handled;
+}
+
 void CMyGridCtrl::SetSingleRowSelection(bool on) {
     m_singleRow = on;
     if (!on)

@@ -51,8 +51,11 @@ public:
 
 signals:
     void allAlbumsSelected();
+    // The room for the cells changed (the grid resized, a scroll bar came or went).
+    void viewportResized();
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 

@@ -121,6 +121,9 @@ void CVantrelDlg::CreateControls() {
             break;
         case Kind::Grid:
             m_grid = new CMyGridCtrl(client);
+            // The name column takes what the others leave whenever the room for the cells changes,
+            // also when the grid first gets its size at start.
+            connect(m_grid, &CMyGridCtrl::viewportResized, this, &CVantrelDlg::FitNameColumn);
             widget = m_grid;
             break;
         }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include "http/CookieJar.h"
 
 #include <QDir>
@@ -461,6 +462,22 @@ private slots:
         m_window = StartTestWindow(Dir(), nullptr);
         QTRY_VERIFY(m_window->isVisible());
         QCOMPARE(m_window->size(), QSize(1024, 700));
+        // Closed small, started again (and the reverse): every column in the grid, the name taking the rest.
+        for (const QSize& size : {QSize(640, 480), QSize(1024, 700)}) {
+            m_window->resize(size);
+            QTRY_COMPARE(m_window->size(), size);
+            m_window->close();
+            QTRY_VERIFY(!m_window->isVisible());
+            m_window->WaitForThreads();
+            m_window.reset();
+            m_window = StartTestWindow(Dir(), nullptr);
+            QTRY_VERIFY(m_window->isVisible());
+            QCOMPARE(m_window->size(), size);
+            QTRY_VERIFY2(!Grid()->horizontalScrollBar()->isVisible() &&
+                             Grid()->columnViewportPosition(4) + Grid()->columnWidth(4) <= Grid()->viewport()->width(),
+                         qPrintable(QString::number(Grid()->columnWidth(1)) + u'/' + QString::number(Grid()->viewport()->width())));
+            QVERIFY(Grid()->columnWidth(1) >= 150);
+        }
     }
 
     void selectAllAndDownload() {
