@@ -125,6 +125,7 @@ private:
     void LayOutControls();
     void FitNameColumn();
     void FitStatusLine();
+    void FitAddressBox();
     // Where an album's cell goes in the thumbnail view: the list's order when it was left.
     int ThumbnailPosition(int albumIndex) const;
     // A double-click's album page: an http or https address to the browser, any other (or no browser)

@@ -224,7 +224,18 @@ void CVantrelDlg::LayOutControls() {
         it.key()->setGeometry(rect);
     }
     FitStatusLine();
+    FitAddressBox();
     FitNameColumn();
+}
+
+void CVantrelDlg::FitAddressBox() {
+    // The address box follows the sub-site box: beside it, or widened over its place (no gap).
+    QWidget* subSite = m_controls.value(ctl::SubSiteBox);
+    if (!subSite || !m_addressBox)
+        return;
+    QRect address = m_addressBox->geometry();
+    address.setLeft(subSite->isHidden() ? subSite->geometry().x() : subSite->geometry().x() + subSite->width() + 3);
+    m_addressBox->setGeometry(address);
 }
 
 void CVantrelDlg::FitStatusLine() {

@@ -87,12 +87,8 @@ void CVantrelDlg::ShowControl(int id, bool shown) {
         if (!widget)
             return;
         widget->setVisible(shown);
-        if (id == ctl::SubSiteBox) {
-            // The address box follows the sub-site box: beside it, or widened over its place.
-            QRect address = m_addressBox->geometry();
-            address.setLeft(shown ? widget->geometry().x() + widget->width() + 3 : widget->geometry().x());
-            m_addressBox->setGeometry(address);
-        }
+        if (id == ctl::SubSiteBox)
+            FitAddressBox();
     });
 }
 

@@ -447,6 +447,9 @@ private slots:
             QVERIFY2(client.contains(download->mapTo(m_window.get(), download->rect().bottomRight())), qPrintable(QString::number(size.width())));
             QVERIFY(client.contains(maker->mapTo(m_window.get(), maker->rect().topLeft())));
             QVERIFY(download->mapTo(m_window.get(), QPoint(0, 0)).x() > m_window->Control(ctl::AddressBox)->mapTo(m_window.get(), QPoint(0, 0)).x());
+            // No gap left of the address box: it starts where the hidden sub-site box would.
+            QWidget* site = m_window->Control(ctl::SiteSelector);
+            QVERIFY(m_window->Control(ctl::AddressBox)->x() - (site->x() + site->width()) < 12);
         }
         // A click still reaches a control that followed the edge.
         m_window->resize(1024, 700);
