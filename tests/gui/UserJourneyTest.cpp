@@ -181,12 +181,17 @@ class UserJourneyTest : public QObject {
         input::Type(m_window.get(), text);
     }
 
-    void GetAlbums() {
+    // Types the save path and the address, clicks 获取相册 and waits for the list.
+    void FetchListOf(const QString& address) {
         TypeInto(ctl::SavePathBox, SavePath());
-        TypeInto(ctl::AddressBox, QStringLiteral("http://journey.taobao.com/"));
+        TypeInto(ctl::AddressBox, address);
         input::Click(m_window->Control(ctl::GetAlbumsButton));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 60000);
         m_window->WaitForThreads();
+    }
+
+    void GetAlbums() {
+        FetchListOf(QStringLiteral("http://journey.taobao.com/"));
         QVERIFY2(Grid()->rowCount() == 1 + 6, qPrintable(m_window->ControlText(ctl::StatusLine) + u'|' +
                  m_window->ControlText(ctl::AddressBox) + u'|' + m_window->ControlText(ctl::SavePathBox) + u'|' + m_answerer->texts.join(u'|')));
     }
@@ -254,11 +259,7 @@ private slots:
     void searchOfTodayTickAndDownload() {
         // A search address pasted without its scheme's worries: the list of 2018 comes as page data,
         // over two pages; the folder is named by the search words.
-        TypeInto(ctl::SavePathBox, SavePath());
-        TypeInto(ctl::AddressBox, QStringLiteral("http://s.taobao.com/search?q=色"));
-        input::Click(m_window->Control(ctl::GetAlbumsButton));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 60000);
-        m_window->WaitForThreads();
+        FetchListOf(QStringLiteral("http://s.taobao.com/search?q=色"));
         QCOMPARE(Grid()->rowCount(), 1 + 6);
         QCOMPARE(m_window->ControlText(ctl::StatusLine), QStringLiteral("获取相册列表完成，共6个"));
         input::ClickCell(Grid(), 2, 1);
@@ -371,11 +372,7 @@ private slots:
     }
 
     void failuresAndAStopSaySoInTheWindow() {
-        TypeInto(ctl::SavePathBox, SavePath());
-        TypeInto(ctl::AddressBox, QStringLiteral("http://trouble.taobao.com/"));
-        input::Click(m_window->Control(ctl::GetAlbumsButton));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().ListFetchState.load(), uint8_t(0), 60000);
-        m_window->WaitForThreads();
+        FetchListOf(QStringLiteral("http://trouble.taobao.com/"));
         QCOMPARE(Grid()->rowCount(), 1 + 4);
         const QString shop = SavePath() + QStringLiteral("麻烦店/");
 
