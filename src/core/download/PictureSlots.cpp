@@ -417,13 +417,13 @@ void PictureSlots::Coordinate() {
         shared.closing = true; // busy slots end after their picture
         shared.slotWork.notify_all();
         shared.changed.notify_all();
-        if (stopped) {
-            // Their transfers abort: what they saved before the stop still counts for its album.
-            const auto waitEnd = std::chrono::steady_clock::now() + kSlotsAfterStop;
-            while (shared.liveSlots > 0 && std::chrono::steady_clock::now() < waitEnd)
-                shared.changed.wait_for(lock, kProgressBeat);
+        // The slots end with the pass (idle ones at once; after a stop their transfers abort, and what
+        // they saved before it still counts for its album); one stuck longer is left to itself.
+        const auto waitEnd = std::chrono::steady_clock::now() + kSlotsAfterStop;
+        while (shared.liveSlots > 0 && std::chrono::steady_clock::now() < waitEnd)
+            shared.changed.wait_for(lock, kProgressBeat);
+        if (stopped)
             inFlight.swap(shared.unfinished);
-        }
     }
     // After a stop, in album order: an album whose pictures all ended by themselves is ended as any
     // other; the rest are stopped.
