@@ -12,6 +12,7 @@
 #include "WebEngineTestMain.h"
 #include "WindowInput.h"
 #include "market/ListContext.h"
+#include "session/BlockPages.h"
 #include "session/ControlIds.h"
 #include "settings/ProgramIni.h"
 #include "settings/SoftData.h"
@@ -114,6 +115,17 @@ sim::Catalogue JourneyShop() {
     trouble.items[1].descriptionStatus = 503;
     trouble.items[2].html404Pictures = true;
     catalogue.shops.append(trouble);
+    // A shop whose first album's pictures ask the visitor to sign in.
+    sim::Shop gate = trouble;
+    gate.host = QStringLiteral("gate.taobao.com");
+    gate.nick = QStringLiteral("门店");
+    gate.items = {trouble.items[3], trouble.items[3]};
+    gate.items[0].id = QStringLiteral("850001");
+    gate.items[0].name = QStringLiteral("要登录");
+    gate.items[0].pictureAnswer = QStringLiteral("signin");
+    gate.items[1].id = QStringLiteral("850002");
+    gate.items[1].name = QStringLiteral("后一个");
+    catalogue.shops.append(gate);
     catalogue.searchEra = QStringLiteral("2018"); // the search pages carry their items as data
     catalogue.searchPageSize = 4;
     return catalogue;
@@ -418,6 +430,24 @@ private slots:
         QVERIFY(!QDir(shop + QStringLiteral("慢慢来")).exists());
         QTRY_COMPARE(bar->format(), QStringLiteral("已完成1/2个图集"));
         Screenshot(QStringLiteral("journey-stopped"));
+    }
+
+    void aDeclinedBlockSaysSoInTheWindow() {
+        // Pictures answered with the sign-in page: the question is declined, the pass ends as blocked.
+        m_answerer->noFor << BlockMessage(BlockKind::SignIn);
+        FetchListOf(QStringLiteral("http://gate.taobao.com/"));
+        QCOMPARE(Grid()->rowCount(), 1 + 2);
+        input::Click(m_window->Control(ctl::SelectAllBox));
+        QTRY_COMPARE(Grid()->SelectedAlbums().size(), 2);
+        input::Click(m_window->Control(ctl::DownloadButton));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->State().DownloadState.load(), uint8_t(0), 120000);
+        m_window->WaitForThreads();
+        QVERIFY(m_answerer->texts.contains(BlockMessage(BlockKind::SignIn)));
+        QVERIFY2(m_window->ControlText(ctl::StatusLine).startsWith(QStringLiteral("下载已中断(网站要求登录或安全验证)，已保存")),
+                 qPrintable(m_window->ControlText(ctl::StatusLine)));
+        QVERIFY(!QFile::exists(SavePath() + QStringLiteral("门店/要登录/pic.wmz")));
+        auto* bar = m_window->findChild<QProgressBar*>(QStringLiteral("passProgress"));
+        QTRY_VERIFY(bar->format().startsWith(QStringLiteral("已完成")));
     }
 
     void windowGrowsShrinksAndRemembersItsSize() {
