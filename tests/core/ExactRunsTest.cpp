@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -361,4 +362,25 @@ TEST_F(ExactRuns, EachPassCountsItsOwn) {
     EXPECT_EQ(state.Report->FailedPictures(), QStringList());
     std::this_thread::sleep_for(500ms); // anything late of the first pass would land now
     EXPECT_EQ(state.Tally->Snapshot().saved, 4);
+}
+
+// market-sim's time at the site: every page waits before its first byte, a picture does not.
+TEST(MarketSim, PageDelayHoldsPagesNotPictures) {
+    sim::Catalogue catalogue;
+    catalogue.shops << SmallShop(QStringLiteral("taobao"), QStringLiteral("delay.taobao.com"), QStringLiteral("慢站"),
+                                 {QStringLiteral("一")}, 97001, 10);
+    catalogue.pageDelayMs = 1500;
+    sim::MarketSim market(catalogue);
+    ASSERT_TRUE(market.Start());
+    const auto timed = [&](const QString& address) {
+        ST_HTTPREQUEST request(QString(), QString(), 20000);
+        request.strHeaders = QStringLiteral("Host: ") + QUrl(address).host();
+        request.strUrl = market.address() + QUrl(address).path() + (QUrl(address).hasQuery() ? u'?' + QUrl(address).query() : QString());
+        ST_HTTPRESPONSE response;
+        const auto start = Clock::now();
+        EXPECT_TRUE(FetchUrl(request, response, 0)) << address.toStdString();
+        return Clock::now() - start;
+    };
+    EXPECT_GE(timed(QStringLiteral("http://item.taobao.com/item.htm?id=97001")), 1450ms);
+    EXPECT_LT(timed(QStringLiteral("http://img.alicdn.com/imgextra/i1/97001/1.jpg")), 1450ms); // far below, however busy
 }

@@ -75,6 +75,7 @@ Catalogue ParseCatalogue(const QByteArray& json, QString* error) {
         catalogue.shops.append(ReadShop(v.toObject()));
     catalogue.searchEra = document.object().value("searchEra").toString();
     catalogue.searchPageSize = std::max(1, document.object().value("searchPageSize").toInt(catalogue.searchPageSize));
+    catalogue.pageDelayMs = std::max(0, document.object().value("pageDelayMs").toInt(catalogue.pageDelayMs));
     return catalogue;
 }
 

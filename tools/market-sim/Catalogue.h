@@ -112,6 +112,9 @@ struct Catalogue {
     QList<Shop> shops;
     QString searchEra{};
     int searchPageSize = 8;
+    // The time every page (list, item, offer, description, data answer) spends at the site before
+    // its first byte, in milliseconds; pictures and videos none (market-sim --page-delay).
+    int pageDelayMs = 0;
 };
 
 // The catalogue in the file; false with a message when it cannot be read.

@@ -456,6 +456,11 @@ MarketSim::~MarketSim() {
 // lead to, with a certificate for the marketplace's hosts made at start.
 namespace {
 
+// A page or a data answer, not a picture or a video: what --page-delay holds back.
+bool IsPage(const Answer& answer) {
+    return !answer.contentType.startsWith("image/") && !answer.contentType.startsWith("video/");
+}
+
 // Every host the marketplace answers for, as the certificate's names: the sites' own and their
 // sub-sites (a wildcard covers one label only), the short links, and each shop's host.
 QString CertificateHosts(const Catalogue& catalogue) {
@@ -496,6 +501,8 @@ bool MarketSim::StartTls() {
         const bool signedIn = QString::fromStdString(request.get_header_value("Cookie")).contains(QString::fromLatin1(kSignedInCookie)) ||
                               (host.endsWith(QLatin1String("alicdn.com")) && m_signInSeen.load());
         const Answer answer = Route(m_catalogue, host, path, query, signedIn);
+        if (IsPage(answer) && m_catalogue.pageDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_catalogue.pageDelayMs));
         response.status = answer.status;
         if (!answer.location.isEmpty())
             response.set_header("Location", answer.location.toStdString());
@@ -583,10 +590,16 @@ bool MarketSim::Start(int port) {
             }
         }
         const QByteArray body = gzip ? Deflate(answer.body) : answer.body;
-        if (!answer.noLength && answer.slowMs == 0)
-            return ScriptedServer::Reply(answer.status, body, headers);
-        // Slow pictures come in pieces; pictures without a length end with the connection.
+        // A page's time at the site before its first byte.
         ScriptedServer::Script script;
+        if (IsPage(answer) && m_catalogue.pageDelayMs > 0)
+            script.push_back(ScriptedServer::Sleep(m_catalogue.pageDelayMs));
+        if (!answer.noLength && answer.slowMs == 0) {
+            for (const ScriptedServer::Step& step : ScriptedServer::Reply(answer.status, body, headers))
+                script.push_back(step);
+            return script;
+        }
+        // Slow pictures come in pieces; pictures without a length end with the connection.
         const QByteArray head = "HTTP/1.1 200 OK\r\n" + headers +
                                 (answer.noLength ? QByteArray("Connection: close\r\n")
                                                  : "Content-Length: " + QByteArray::number(body.size()) + "\r\n") +

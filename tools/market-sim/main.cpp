@@ -13,9 +13,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int port = 0;
+    int pageDelay = -1; // --page-delay: the catalogue's otherwise
     QString cataloguePath;
     QTextStream err(stderr);
-    const char* usage = "usage: market-sim [--port PORT] [CATALOGUE.json]\n"
+    const char* usage = "usage: market-sim [--port PORT] [--page-delay MS] [CATALOGUE.json]\n"
+                        "--page-delay MS: every page waits MS milliseconds at the site before its first byte.\n"
                         "A local marketplace on 127.0.0.1 for trying vantrel: point http_proxy (and https_proxy) at the\n"
                         "address it prints; for https, trust the certificate file it prints second (SSL_CERT_FILE).\n"
                         "Without a catalogue it serves its demo shops.\n";
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
         }
         if (args[i] == QLatin1String("--port") && i + 1 < args.size()) {
             port = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--page-delay") && i + 1 < args.size()) {
+            pageDelay = std::max(0, args[++i].toInt());
         } else if (args[i].startsWith(u'-')) {
             err << "market-sim: unknown option " << args[i] << Qt::endl << usage;
             return 2;
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (pageDelay >= 0)
+        catalogue.pageDelayMs = pageDelay;
     sim::MarketSim market(catalogue);
     // Who visits: each user agent and language once (a browser engine shows itself here).
     market.onNewAgent = [](const QString& agent) { std::fprintf(stderr, "market-sim: agent: %s\n", qPrintable(agent)); };
