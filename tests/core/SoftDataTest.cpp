@@ -1,5 +1,6 @@
 #include "TestDir.h"
 #include "session/VantrelState.h"
+#include "settings/IniText.h"
 #include "settings/ProgramIni.h"
 #include "settings/SoftData.h"
 
@@ -225,4 +226,35 @@ TEST(SettingsStore, UnwritableFileKeepsTheOldOne) {
     ST_SOFTDATA data{};
     EXPECT_FALSE(SaveSoftData(dir.path("missing/soft.dat"), data));
     EXPECT_FALSE(QFile::exists(dir.path("missing/soft.dat")));
+}
+
+// vantrel.ini is written by the program itself: one key set, every other line kept as it was.
+TEST(IniText, SetsOneKeyAndKeepsTheRest) {
+    const struct {
+        const char* what;
+        QByteArray text;
+        QByteArray expected;
+    } cases[] = {
+        {"empty file", "", "[Pages]\nPauseSeconds=5\n"},
+        {"key replaced in place", "[Pages]\nPauseSeconds=1\nOther=x\n[Window]\nGeometry=a\n",
+         "[Pages]\nPauseSeconds=5\nOther=x\n[Window]\nGeometry=a\n"},
+        {"added at the end of its section", "[Pages]\nOther=x\n\n[Window]\nGeometry=a\n",
+         "[Pages]\nOther=x\nPauseSeconds=5\n\n[Window]\nGeometry=a\n"},
+        {"a new section", "[Window]\nGeometry=a", "[Window]\nGeometry=a\n\n[Pages]\nPauseSeconds=5\n"},
+        {"the same name in another section stays", "[Other]\nPauseSeconds=9\n", "[Other]\nPauseSeconds=9\n\n[Pages]\nPauseSeconds=5\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithIniValue(c.text, QStringLiteral("Pages"), QStringLiteral("PauseSeconds"), "5"), c.expected) << c.what;
+
+    // Read back by QSettings: the pause, the window's bytes, the login browser's size; and a
+    // geometry QSettings itself wrote earlier is still read.
+    TestDir dir;
+    ASSERT_TRUE(WritePagePause(dir.path(), 7));
+    WriteWindowGeometry(dir.path(), QByteArray("\x01\x00geometry=;,\n", 13));
+    WriteLoginBrowserSize(dir.path(), QSize(640, 480));
+    EXPECT_EQ(ReadPagePause(dir.path()), 7);
+    EXPECT_EQ(ReadWindowGeometry(dir.path()), QByteArray("\x01\x00geometry=;,\n", 13));
+    EXPECT_EQ(ReadLoginBrowserSize(dir.path()), QSize(640, 480));
+    dir.write("vantrel.ini", "[Window]\nGeometry=@ByteArray(\\x1\\0old)\n");
+    EXPECT_EQ(ReadWindowGeometry(dir.path()), QByteArray("\x01\x00old", 5));
 }

@@ -4,10 +4,8 @@
 
 #include "text/WholeFile.h"
 
-#include <QDateTime>
 #include <QFile>
 
-#include <cerrno>
 #include <utility>
 
 #include <sys/stat.h>
@@ -23,19 +21,6 @@ QString SettingsStore::Path() const {
 }
 
 namespace {
-
-// A damaged file moved aside under "<name>.bad-<time>" (a free name); its new path, or empty.
-QString KeepAside(const QString& path) {
-    const QString stem = path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    for (int k = 0; k < 100; ++k) {
-        const QString kept = k == 0 ? stem : stem + u'-' + QString::number(k);
-        if (RenameWithoutReplacing(path, kept))
-            return kept;
-        if (errno != EEXIST)
-            return QString();
-    }
-    return QString();
-}
 
 // Which file the path names now, and when it was written: every save renames a new file into place.
 SettingsStore::FileStamp StampOf(const QString& path) {

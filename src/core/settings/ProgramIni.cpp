@@ -1,12 +1,11 @@
 #include "ProgramIni.h"
 
+#include "IniText.h"
 #include "text/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryFile>
-#include <QDateTime>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -14,9 +13,13 @@
 namespace {
 
 const QString kFileName = QStringLiteral("vantrel.ini");
-const QString kPagePauseKey = QStringLiteral("Pages/PauseSeconds");
-const QString kWindowGeometryKey = QStringLiteral("Window/Geometry");
-const QString kLoginBrowserKey = QStringLiteral("LoginBrowser/Geometry");
+struct IniKey {
+    QString section, name;
+    QString path() const { return section + u'/' + name; } // as QSettings names it
+};
+const IniKey kPagePauseKey{QStringLiteral("Pages"), QStringLiteral("PauseSeconds")};
+const IniKey kWindowGeometryKey{QStringLiteral("Window"), QStringLiteral("Geometry")};
+const IniKey kLoginBrowserKey{QStringLiteral("LoginBrowser"), QStringLiteral("Geometry")};
 
 enum class IniFile { Missing, Usable, TooLarge, NotRegular };
 
@@ -35,29 +38,20 @@ bool Readable(const QString& path) {
     return IniFileAt(path) == IniFile::Usable;
 }
 
-// Sets one key of vantrel.ini. QSettings writes through a link at its path, so it writes a copy of the
-// file under a temporary name of the program's own making, and the program's writer puts that in
-// place (a link at the path is replaced, never followed). False when it cannot be written.
-bool SetIniValue(const QString& programDir, const QString& key, const QVariant& value) {
+// Sets one key of vantrel.ini: the file's text with the key's line set, written whole by the
+// program's writer (a link at the path is replaced, never followed; QSettings' writer would follow
+// it). False when it cannot be written.
+bool SetIniValue(const QString& programDir, const IniKey& key, const QByteArray& value) {
     const QString path = programDir + kFileName;
     const IniFile at = IniFileAt(path);
     if (at == IniFile::NotRegular)
         return false; // not ours to replace
-    QTemporaryFile copy(programDir + QStringLiteral("vantrel.ini.XXXXXX"));
-    if (!copy.open())
-        return false;
+    QByteArray text;
     QFile current(path);
     // A link is no file of ours; a damaged one is not carried over.
     if (at == IniFile::Usable && !QFileInfo(path).isSymLink() && current.open(QIODevice::ReadOnly))
-        copy.write(current.readAll());
-    copy.close();
-    QSettings ini(copy.fileName(), QSettings::IniFormat);
-    ini.setValue(key, value);
-    ini.sync();
-    if (ini.status() == QSettings::AccessError) // a damaged file is written anew, with this key
-        return false;
-    QFile written(copy.fileName());
-    return written.open(QIODevice::ReadOnly) && WriteWholeFile(path, written.readAll());
+        text = current.readAll();
+    return WriteWholeFile(path, WithIniValue(text, key.section, key.name, value));
 }
 
 } // namespace
@@ -66,8 +60,8 @@ QString CheckProgramIni(const QString& programDir) {
     const QString path = programDir + kFileName;
     switch (IniFileAt(path)) {
     case IniFile::TooLarge: {
-        const QString kept = path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-        if (!RenameWithoutReplacing(path, kept))
+        const QString kept = KeepAside(path);
+        if (kept.isEmpty())
             return QStringLiteral("设置文件已损坏(过大)，已改用默认设置：") + path;
         return QStringLiteral("设置文件已损坏(过大)，已改用默认设置。原文件已保存为：") + kept;
     }
@@ -83,35 +77,40 @@ int ReadPagePause(const QString& programDir) {
         return 0;
     const QSettings ini(programDir + kFileName, QSettings::IniFormat);
     bool ok = false;
-    const int seconds = ini.value(kPagePauseKey, 0).toInt(&ok);
+    const int seconds = ini.value(kPagePauseKey.path(), 0).toInt(&ok);
     return ok ? std::clamp(seconds, 0, kMostPagePauseSeconds) : 0;
 }
 
 bool WritePagePause(const QString& programDir, int seconds) {
     if (seconds < 0 || seconds > kMostPagePauseSeconds)
         return false;
-    return SetIniValue(programDir, kPagePauseKey, seconds);
+    return SetIniValue(programDir, kPagePauseKey, QByteArray::number(seconds));
 }
 
 QSize ReadLoginBrowserSize(const QString& programDir) {
     if (!Readable(programDir + kFileName))
         return QSize();
     const QSettings ini(programDir + kFileName, QSettings::IniFormat);
-    const QSize size = ini.value(kLoginBrowserKey).toSize();
+    const QSize size = ini.value(kLoginBrowserKey.path()).toSize();
     return size.isValid() && size.width() < 100000 && size.height() < 100000 ? size : QSize();
 }
 
 void WriteLoginBrowserSize(const QString& programDir, const QSize& size) {
-    SetIniValue(programDir, kLoginBrowserKey, size);
+    SetIniValue(programDir, kLoginBrowserKey,
+                "@Size(" + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + ')');
 }
 
 QByteArray ReadWindowGeometry(const QString& programDir) {
     if (!Readable(programDir + kFileName))
         return QByteArray();
     const QSettings ini(programDir + kFileName, QSettings::IniFormat);
-    return ini.value(kWindowGeometryKey).toByteArray();
+    const QVariant saved = ini.value(kWindowGeometryKey.path());
+    if (saved.typeId() == QMetaType::QByteArray)
+        return saved.toByteArray(); // as QSettings wrote it before ("@ByteArray(…)")
+    const auto decoded = QByteArray::fromBase64Encoding(saved.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
 }
 
 void WriteWindowGeometry(const QString& programDir, const QByteArray& geometry) {
-    SetIniValue(programDir, kWindowGeometryKey, geometry);
+    SetIniValue(programDir, kWindowGeometryKey, geometry.toBase64()); // plain text in the ini
 }

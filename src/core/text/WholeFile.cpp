@@ -1,6 +1,7 @@
 #include "WholeFile.h"
 #include "PartFile.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <atomic>
@@ -35,6 +36,18 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
         return false;
     // A file system without RENAME_NOREPLACE: a hard link fails as well when the name is taken.
     return ::link(source.constData(), target.constData()) == 0 && ::unlink(source.constData()) == 0;
+}
+
+QString KeepAside(const QString& path) {
+    const QString stem = path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int k = 0; k < 100; ++k) {
+        const QString kept = k == 0 ? stem : stem + u'-' + QString::number(k);
+        if (RenameWithoutReplacing(path, kept))
+            return kept;
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
 }
 
 bool PathTaken(const QString& path) {

@@ -19,6 +19,10 @@ bool AppendToFile(const QString& path, const QByteArray& bytes);
 // Renames a file, never over anything at the new name: not a file, not a link (dangling or not).
 bool RenameWithoutReplacing(const QString& from, const QString& to);
 
+// Moves a damaged file aside under "<path>.bad-<yyyyMMdd-hhmmss>" (a free name, never replacing
+// anything); its new path, or empty when it could not be moved.
+QString KeepAside(const QString& path);
+
 // Whether anything is at the path, a link (dangling or not) included.
 bool PathTaken(const QString& path);
 
