@@ -184,13 +184,8 @@ void CVantrelDlg::KeepTicks() {
     QSet<int> ticked;
     for (int album : m_grid->SelectedAlbums())
         ticked.insert(m_state.Albums.at(album).nPosition);
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        for (int c = 0; c < m_grid->columnCount(); ++c) {
-            const QTableWidgetItem* cell = m_grid->item(r, c);
-            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid())
-                m_keptTicks.remove(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).nPosition); // shown: as the grid says
-        }
-    }
+    for (int album : m_grid->AlbumsInOrder())
+        m_keptTicks.remove(m_state.Albums.at(album).nPosition); // shown: as the grid says
     m_keptTicks.unite(ticked);
 }
 
@@ -199,14 +194,8 @@ QList<int> CVantrelDlg::TickedAlbums() const {
     QList<int> ticked = m_grid->SelectedAlbums();
     if (m_keptTicks.isEmpty())
         return ticked;
-    QSet<int> shown;
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        for (int c = 0; c < m_grid->columnCount(); ++c) {
-            const QTableWidgetItem* cell = m_grid->item(r, c);
-            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid())
-                shown.insert(cell->data(CMyGridCtrl::kAlbumRole).toInt());
-        }
-    }
+    const QList<int> inGrid = m_grid->AlbumsInOrder();
+    const QSet<int> shown(inGrid.begin(), inGrid.end());
     const std::vector<ST_PERLISTRECORD> albums = m_state.Albums.snapshot();
     for (int i = 0; i < int(albums.size()); ++i) {
         if (!shown.contains(i) && m_keptTicks.contains(albums[size_t(i)].nPosition))
@@ -218,16 +207,7 @@ QList<int> CVantrelDlg::TickedAlbums() const {
 void CVantrelDlg::UpdateAlbumCaption() {
     if (!m_captionCounts)
         return;
-    // An album's cell carries its index: the row's first cell, or each thumbnail's cell.
-    QSet<int> shownPositions;
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        for (int c = 0; c < m_grid->columnCount(); ++c) {
-            const QTableWidgetItem* cell = m_grid->item(r, c);
-            if (cell && cell->data(CMyGridCtrl::kAlbumRole).isValid())
-                shownPositions.insert(m_state.Albums.at(cell->data(CMyGridCtrl::kAlbumRole).toInt()).nPosition);
-        }
-    }
-    const int shown = int(shownPositions.size());
+    const int shown = int(m_grid->AlbumsInOrder().size());
     const int tickedCount = int(TickedAlbums().size());
     const int total = m_state.Albums.size();
     const QString ticked = QStringLiteral("已选") + QString::number(tickedCount) + QStringLiteral("个)");

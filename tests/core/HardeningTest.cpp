@@ -2,6 +2,7 @@
 // no file is written through a link the program did not make. Memory is checked by the outcome (the
 // fetch fails with its reason), never by a timing.
 #include "MarketSim.h"
+#include "ReadyState.h"
 #include "RecordingPort.h"
 #include "SimShops.h"
 #include "ScriptedServer.h"
@@ -105,10 +106,7 @@ TEST(Hardening, BombInAListSaysSo) {
     qputenv("http_proxy", server.url("").toUtf8());
     TestDir dir;
     VantrelState state;
-    state.ProgramDir = dir.path();
-    state.Settings.SetPath(dir.path("soft.dat"));
-    state.Settings.Load();
-    state.Ready = 1;
+    ReadyState(state, dir);
     RecordingPort port;
     port.texts[ctl::AddressBox] = QStringLiteral("http://bomb.taobao.com/");
     state.ListFetchState = 1;

@@ -4,6 +4,7 @@
 
 #include "Catalogue.h"
 #include "MarketSim.h"
+#include "ReadyState.h"
 #include "TestDir.h"
 #include "session/VantrelState.h"
 
@@ -40,10 +41,7 @@ inline bool ServeForState(std::unique_ptr<sim::MarketSim>& market, const sim::Ca
     if (!market->Start())
         return false;
     qputenv("http_proxy", market->address().toUtf8());
-    state.ProgramDir = dir.path();
-    state.Settings.SetPath(dir.path("soft.dat"));
-    state.Settings.Load();
-    state.Ready = 1;
+    ReadyState(state, dir);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // authority made for the test.
 #include <httplib.h>
 
+#include "ReadyState.h"
 #include "RecordingPort.h"
 #include "TestDir.h"
 #include "commands/GetAlbums.h"
@@ -47,10 +48,7 @@ TEST(Tls, HttpsIsFetchedOverTlsAndVerified) {
     // A list address there: the certificate is named, not the address blamed; a network outcome.
     {
         VantrelState state;
-        state.ProgramDir = dir.path();
-        state.Settings.SetPath(dir.path("soft.dat"));
-        state.Settings.Load();
-        state.Ready = 1;
+        ReadyState(state, dir);
         RecordingPort port;
         port.texts[ctl::AddressBox] = request.strUrl;
         state.ListFetchState = 1;

@@ -193,6 +193,16 @@ class UserJourneyTest : public QObject {
         input::Type(m_window.get(), text);
     }
 
+    // Closes the window as a user does and starts the program again on the same directory.
+    void Restart() {
+        m_window->close();
+        QTRY_VERIFY(!m_window->isVisible());
+        m_window->WaitForThreads();
+        m_window.reset();
+        m_window = StartTestWindow(Dir(), nullptr);
+        QTRY_VERIFY(m_window->isVisible());
+    }
+
     // Types the save path and the address, clicks 获取相册 and waits for the list.
     void FetchListOf(const QString& address) {
         TypeInto(ctl::SavePathBox, SavePath());
@@ -485,23 +495,13 @@ private slots:
         QCOMPARE(Grid()->SelectedAlbums(), QList<int>({0}));
         Screenshot(QStringLiteral("journey-1024x700"));
         // The size is remembered for the next start.
-        m_window->close();
-        QTRY_VERIFY(!m_window->isVisible());
-        m_window->WaitForThreads();
-        m_window.reset();
-        m_window = StartTestWindow(Dir(), nullptr);
-        QTRY_VERIFY(m_window->isVisible());
+        Restart();
         QCOMPARE(m_window->size(), QSize(1024, 700));
         // Closed small, started again (and the reverse): every column in the grid, the name taking the rest.
         for (const QSize& size : {QSize(640, 480), QSize(1024, 700)}) {
             m_window->resize(size);
             QTRY_COMPARE(m_window->size(), size);
-            m_window->close();
-            QTRY_VERIFY(!m_window->isVisible());
-            m_window->WaitForThreads();
-            m_window.reset();
-            m_window = StartTestWindow(Dir(), nullptr);
-            QTRY_VERIFY(m_window->isVisible());
+            Restart();
             QCOMPARE(m_window->size(), size);
             QTRY_VERIFY2(!Grid()->horizontalScrollBar()->isVisible() &&
                              Grid()->columnViewportPosition(4) + Grid()->columnWidth(4) <= Grid()->viewport()->width(),

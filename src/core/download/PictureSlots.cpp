@@ -303,7 +303,7 @@ bool PictureSlots::Add(const ST_DOWNJOB& job, const QString& albumName, int numb
 
 void PictureSlots::WaitForRoom() {
     std::unique_lock<std::mutex> lock(m_shared->lock);
-    while (!m_shared->toStart.empty() && !m_shared->closing && !m_state.WorkerStopFlag)
+    while (!m_shared->toStart.empty() && !m_shared->closing && !StopAsked())
         m_shared->changed.wait_for(lock, kProgressBeat);
 }
 
