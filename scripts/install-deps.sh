@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev libheif-dev libjpeg-dev libgtest-dev libgmock-dev libicu-dev libcpp-httplib-dev libssl-dev
   aria2 wget fonts-noto-cjk xvfb xauth libgl1-mesa-dri libgbm1 openssl curl python3
   desktop-file-utils appstream dpkg-dev
-  libnss3-tools
+  libnss3-tools openbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 #include "CComboBox2.h"
 #include "CMyGridCtrl.h"
 #include "CSplashScreenEx.h"
+#include "WindowFrame.h"
 #include "DialogUnits.h"
 #include "LinkLabel.h"
 #include "MainMenu.h"
@@ -183,8 +184,9 @@ void CVantrelDlg::RestoreWindowGeometry() {
     if (!saved.isEmpty() && restoreGeometry(saved))
         return;
     QSize size = m_designedSize;
+    // A small screen shows it all, the window manager's frame and the bottom edge included.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size()); // a small screen shows it all
+        size = size.boundedTo(MostClientSize(screen->availableGeometry())).expandedTo(minimumSize());
     resize(size);
 }
 

@@ -7,6 +7,7 @@
 #include "WebCookies.h"
 #include "http/CookieJar.h"
 #include "settings/ProgramIni.h"
+#include "WindowFrame.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -73,9 +74,8 @@ void CDlgWebOpen::FitToScreen(QWidget* parent) {
         return;
     const QRect available = screen->availableGeometry();
     // The frame (title bar and borders) counts: estimated until the window is shown.
-    const QMargins frame(8, 32, 8, 8);
-    const QSize most(int(available.width() * kMostOfTheScreen) - frame.left() - frame.right(),
-                     int(available.height() * kMostOfTheScreen) - frame.top() - frame.bottom());
+    const QMargins frame = EstimatedWindowFrame();
+    const QSize most = MostClientSize(available, kMostOfTheScreen);
     resize(size().boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most)));
     QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(parent ? parent->frameGeometry().center() : available.center());

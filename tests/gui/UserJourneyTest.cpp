@@ -27,12 +27,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +240,30 @@ class UserJourneyTest : public QObject {
             input::Type(dialog, text);
             input::Click(dialog->template findChild<QPushButton*>(QStringLiteral("1023")));
         });
+    }
+
+    // True when the screen's pixels over `area` (window coordinates) are the ones the window draws.
+    bool ScreenShowsWindowAt(QScreen* screen, QRect area) {
+        area &= m_window->rect();
+        const QImage drawn = m_window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = m_window->mapToGlobal(area.topLeft()) - screen->geometry().topLeft();
+        const QImage shown =
+            screen->grabWindow(0, at.x(), at.y(), area.width(), area.height()).toImage().convertToFormat(QImage::Format_RGB32);
+        return SameUpToAPixel(drawn, shown);
+    }
+
+    // Equal images, allowing the one-pixel shift a scaled screen's rounding makes.
+    static bool SameUpToAPixel(const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QRect overlap = a.rect() & a.rect().translated(dx, dy);
+                if (a.copy(overlap) == b.copy(overlap.translated(-dx, -dy)))
+                    return true;
+            }
+        }
+        return false;
     }
 
     void Screenshot(const QString& name) {
@@ -664,6 +692,41 @@ private slots:
         QTRY_COMPARE(opened, QStringLiteral("https://login.taobao.com/member/login.jhtml"));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         Screenshot(QStringLiteral("journey-settings"));
+    }
+
+    // 页面间隔 through the menu: the value typed is saved, and once the dialog is gone the screen shows
+    // the window as it draws itself (nothing of the dialog left under it or along the bottom edge).
+    void pagePauseDialogLeavesNoTrace() {
+        GetAlbums();
+        QScreen* screen = m_window->screen();
+        // Offscreen at a scale other than 1, the screen's grab holds the window alone.
+        const bool canCompareScreen = m_window->devicePixelRatio() == 1 || QGuiApplication::platformName() != u"offscreen";
+        QRect dialogArea;
+        bool dialogSeenOnScreen = false; // the comparison below can tell a dialog from the window
+        input::WhenModalShows<QInputDialog>([&](QInputDialog* dialog) {
+            dialogArea = dialog->frameGeometry();
+            const QRect covered(m_window->mapFromGlobal(dialogArea.topLeft()), dialogArea.size());
+            dialogSeenOnScreen = canCompareScreen && QTest::qWaitFor([&] { return !ScreenShowsWindowAt(screen, covered); }, 5000);
+            auto* spin = dialog->findChild<QSpinBox*>();
+            input::Click(spin);
+            input::Key(dialog, Qt::Key_A, Qt::ControlModifier);
+            input::Type(dialog, QStringLiteral("3"));
+            input::Click(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        });
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<辅助功能>"), cmd::PagePause));
+        QTRY_COMPARE(ReadPagePause(Dir() + u'/'), 3);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!dialogArea.isEmpty());
+        if (!canCompareScreen)
+            QSKIP("the offscreen screen at a scale other than 1 does not show the dialog's pixels");
+        QVERIFY(dialogSeenOnScreen);
+
+        // What the window draws, against what the screen holds where the dialog was and along the
+        // window's bottom edge. The address box's caret may blink, so the comparison leaves the top.
+        const QRect inWindow(m_window->mapFromGlobal(dialogArea.topLeft()), dialogArea.size());
+        const QRect bottomEdge(0, m_window->height() - 24, m_window->width(), 24);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsWindowAt(screen, inWindow) && ScreenShowsWindowAt(screen, bottomEdge), 5000);
+        Screenshot(QStringLiteral("journey-page-pause-closed"));
     }
 
     // Every control a user can click gets the click wherever inside it the mouse is.
