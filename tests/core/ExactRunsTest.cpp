@@ -27,52 +27,69 @@ using Clock = std::chrono::steady_clock;
 
 TEST(RunPacer, TheAlbumCollectedGoesFirstWithinTheLimits) {
     RunPacer pacer;
-    pacer.Begin(0, false);
-    // Two pages read ahead hold both turns; then pages of albums 7 and 3 wait, and last the album
-    // being collected asks: it is the next to go, then the read-ahead in album order.
-    ASSERT_TRUE(pacer.TakeTurn(5));
-    ASSERT_TRUE(pacer.TakeTurn(6));
     std::mutex lock;
     QList<int> order;
-    std::atomic<int> active{2}, most{2};
-    const auto page = [&](int rank) {
-        return std::thread([&, rank] {
+    std::atomic<int> active{0}, most{0};
+    // A page that holds its turn for `hold`, logging the order the turns came in.
+    const auto page = [&](int rank, std::chrono::milliseconds hold) {
+        return std::thread([&, rank, hold] {
             RunPacer::Turn turn(pacer, rank);
             ASSERT_TRUE(turn.Granted());
-            most = std::max(most.load(), ++active);
+            const int now = ++active;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
             {
                 const std::lock_guard<std::mutex> guard(lock);
                 order << rank;
             }
-            std::this_thread::sleep_for(20ms);
+            std::this_thread::sleep_for(hold);
             --active;
         });
     };
-    std::thread seven = page(7);
+    const auto joinAll = [](std::vector<std::thread>& threads) {
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+    };
+    std::vector<std::thread> pages;
+
+    // Without a pause, the pacer's number of pages go at once, and no more.
+    pacer.Begin(0, false);
+    for (int rank = 0; rank < RunPacer::kPagesAtOnce + 2; ++rank)
+        pages.push_back(page(rank, 300ms));
+    joinAll(pages);
+    EXPECT_EQ(most.load(), RunPacer::kPagesAtOnce);
+
+    // Pages read ahead hold every turn; then pages of albums 7 and 3 wait, and last the album being
+    // collected asks: it is the next to go, then the read-ahead in album order.
+    pacer.Begin(0, false);
+    order.clear();
+    for (int held = 0; held < RunPacer::kPagesAtOnce; ++held)
+        ASSERT_TRUE(pacer.TakeTurn(10 + held));
+    pages.push_back(page(7, 20ms));
     std::this_thread::sleep_for(100ms);
-    std::thread three = page(3);
+    pages.push_back(page(3, 20ms));
     std::this_thread::sleep_for(100ms);
-    std::thread current = page(RunPacer::kCurrentAlbum);
+    pages.push_back(page(RunPacer::kCurrentAlbum, 20ms));
     std::this_thread::sleep_for(100ms);
-    --active;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        EXPECT_TRUE(order.isEmpty()); // every turn is held
+    }
     pacer.EndTurn(); // one turn free: the album collected takes it
     std::this_thread::sleep_for(300ms);
-    --active;
     pacer.EndTurn();
-    for (std::thread* t : {&seven, &three, &current})
-        t->join();
+    joinAll(pages);
     EXPECT_EQ(order, QList<int>({RunPacer::kCurrentAlbum, 3, 7}));
-    EXPECT_LE(most.load(), RunPacer::kPagesAtOnce);
+    for (int held = 2; held < RunPacer::kPagesAtOnce; ++held)
+        pacer.EndTurn();
 
     // With a pause, one page at a time.
     pacer.Begin(0.02, false);
-    active = 0;
     most = 0;
-    std::vector<std::thread> pages;
     for (int rank = 0; rank < 4; ++rank)
-        pages.push_back(page(rank));
-    for (std::thread& t : pages)
-        t.join();
+        pages.push_back(page(rank, 20ms));
+    joinAll(pages);
     EXPECT_EQ(most.load(), 1);
 }
 

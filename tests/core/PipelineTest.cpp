@@ -8,6 +8,7 @@
 #include "commands/GetAlbums.h"
 #include "download/DownProc.h"
 #include "download/PictureSlots.h"
+#include "market/PageReadAhead.h"
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 
@@ -307,9 +308,9 @@ TEST_F(Pipeline, WholeShopGivesWhatAlbumByAlbumGives) {
     EXPECT_TRUE(QFile::exists(dir.path("whole/流水线/图集5/pic.wmz")));
 }
 
-// While an album's pictures download, the next three albums' pages are read; the fourth's waits for
+// While an album's pictures download, the next six albums' pages are read; the seventh's waits for
 // the next album to begin. Each page is fetched once: the parser takes what was read ahead.
-TEST_F(Pipeline, PagesAreReadThreeAlbumsAheadAndTaken) {
+TEST_F(Pipeline, PagesAreReadSixAlbumsAheadAndTaken) {
     state.Settings.Change([](ST_SOFTDATA& d) {
         d.downSets[11].wThreads = 2;
         return d.saveSets[11].wFlags = 0, true;
@@ -337,9 +338,10 @@ TEST_F(Pipeline, PagesAreReadThreeAlbumsAheadAndTaken) {
     };
     const QString item = QStringLiteral("http://item.taobao.com/item.htm?id=");
     const Clock::time_point firstPicture = when(QStringLiteral("http://img.alicdn.com/imgextra/i1/6101/1.jpg"));
-    for (int album = 1; album <= 3; ++album)
+    for (int album = 1; album <= PageReadAhead::kAlbumsReadAhead; ++album)
         EXPECT_LT(when(item + QString::number(6101 + album)) - firstPicture, std::chrono::milliseconds(800)) << album;
-    EXPECT_GE(when(item + QString::number(6105)) - firstPicture, std::chrono::milliseconds(1000));
+    EXPECT_GE(when(item + QString::number(6101 + PageReadAhead::kAlbumsReadAhead + 1)) - firstPicture,
+              std::chrono::milliseconds(1000));
     QStringList pages;
     for (const QString& url : requests) {
         if (!url.contains(QStringLiteral("imgextra")))

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ListContext.h"
+#include "session/RunPacer.h"
 
 #include <QList>
 #include <QString>
@@ -22,10 +23,11 @@
 
 class PageReadAhead {
 public:
-    static constexpr int kAlbumsReadAhead = 3;
-    // Two readers: a page that waits behind the pictures on the line does not hold up the next album's,
-    // and the connections stay within the picture slots + 2.
-    static constexpr int kReaders = 2;
+    static constexpr int kAlbumsReadAhead = 6;
+    // As many readers as the pacer lets pages go at once: pages that wait at the site or behind the
+    // pictures on the line do not hold up the next albums', and the connections stay within the
+    // picture slots + kReaders.
+    static constexpr int kReaders = RunPacer::kPagesAtOnce;
 
     // addresses: the page of each album of the pass, in pass order (empty: nothing to read for it);
     // followUps: whether the description pages they name are read too.
