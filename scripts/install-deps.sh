@@ -9,6 +9,7 @@ packages=(
   aria2 wget fonts-noto-cjk xvfb xauth libgl1-mesa-dri libgbm1 openssl curl python3
   desktop-file-utils appstream dpkg-dev
   libnss3-tools openbox x11-utils
+  qt6-tools-dev qt6-l10n-tools
 )
 missing=()
 for p in "${packages[@]}"; do

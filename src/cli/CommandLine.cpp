@@ -138,7 +138,8 @@ QString HelpText(const QString& command) {
     } else if (command == u"settings") {
         text += QStringLiteral("\nShows the marketplace's settings, one KEY=VALUE a line, or changes them and saves them.\n"
                                "Keys: min-kb max-kb threads timeout prefix suffix replace replacement folder-prefix\n"
-                               "folder-suffix name-source folder-source flags, and each option flag as 0 or 1.\n");
+                               "folder-suffix name-source folder-source flags, and each option flag as 0 or 1;\n"
+                               "wait (seconds between pages, 0 to 60); language (zh, en, or auto: the locale decides).\n");
     } else {
         text += QStringLiteral("\nCollects the pictures of marketplace albums (Taobao, Tmall, 1688) in bulk.\n\n"
                                "Commands:\n"

@@ -6,6 +6,7 @@
 #include "commands/Download.h"
 #include "commands/RunMessages.h"
 #include "session/VantrelState.h"
+#include "text/Translate.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,7 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
         state.DownloadState = 0;
         return kExitStopped;
     }
-    port.Say(QStringLiteral("保存到 ") + savePath);
+    port.Say(Ui::tr("保存到 %1").arg(savePath));
     port.SetSelection(picked);
     port.StartMeter([&state] { return state.Tally->Snapshot(); });
     const int pictures = RunDownloadPass(state, port);
@@ -97,7 +98,7 @@ int RunDownloadCommand(const QString& programDir, const QString& address, const 
         port.Say(note);
     const QStringList failed = report.FailedPictures();
     if (!ListFailedPictures(failed, line.failedFile, port))
-        port.MessageBox(QStringLiteral("无法写入 ") + line.failedFile, QString(), MessageButtons::Ok);
+        port.MessageBox(Ui::tr("无法写入 %1").arg(line.failedFile), QString(), MessageButtons::Ok);
     // Found: pictures saved (or listed for a download manager), or everything skipped by the history
     // or the size rules.
     const bool listOnly = state.Settings.SaveSet(state.CurrentSite()).wFlags & SAVE_THUNDER_LIST_ONLY;

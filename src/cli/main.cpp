@@ -6,6 +6,9 @@
 #include "SettingsCommand.h"
 #include "TerminalPort.h"
 #include "session/ProgramDirectory.h"
+#include "settings/Language.h"
+#include "settings/ProgramIni.h"
+#include "text/Translate.h"
 #include "sites/NoticeComponent.h"
 
 #include <QCoreApplication>
@@ -102,6 +105,7 @@ public:
         m_app.reset();
         m_app.reset(engine->makeApplication(m_argc, m_argv));
         NameApplication(*m_app);
+        InstallLanguageAgain(); // the new application object speaks as the old one did
         engine->start(CookieJarLink{AddCookieLine, AllCookieLines, RemoveCookieLine});
         m_engine = engine;
 #endif
@@ -177,16 +181,17 @@ int main(int argc, char** argv) {
                     tried = true;
                     QTextStream err(stderr);
                     if (!quiet)
-                        err << "正在用浏览器引擎读取由脚本生成的页面" << Qt::endl;
+                        err << Ui::tr("正在用浏览器引擎读取由脚本生成的页面") << Qt::endl;
                     QString error;
                     if (!engine.Start(&error))
-                        err << "message: 浏览器引擎无法启动(" << error << ")，只用直接读取到的内容" << Qt::endl;
+                        err << "message: " << Ui::tr("浏览器引擎无法启动(%1)，只用直接读取到的内容").arg(error) << Qt::endl;
                 }
                 return render(address, html, stopped);
             });
         }
     }
     const QString programDir = ResolveProgramDir(line.portable).path;
+    InstallLanguage(LanguageFor(ReadLanguageSetting(programDir)));
     const Verbosity verbosity = VerbosityFor(line.quiet);
     QString inputError;
     const QString addresses = CollectAddresses(line, &inputError);

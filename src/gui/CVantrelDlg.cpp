@@ -1,10 +1,9 @@
 #include "CVantrelDlg.h"
+#include "settings/Language.h"
 #include "settings/ProgramIni.h"
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCoreApplication>
-#include <QTranslator>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include "PageRenderer.h"
 
@@ -24,6 +23,7 @@
 #include "session/ControlIds.h"
 #include "session/StartupRules.h"
 #include "text/StoredTexts.h"
+#include "text/Translate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,26 +44,15 @@
 
 namespace {
 
-// Qt's own texts (the pickers, the message boxes' buttons) in the program's language, once.
-void InstallChineseTranslations() {
-    static bool installed = false;
-    if (installed || !QCoreApplication::instance())
-        return;
-    installed = true;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_zh_CN", "qtwebengine_zh_CN"}) {
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(QString::fromLatin1(name), folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
+// The program's texts in the language chosen for it; Qt's own (the pickers, the message boxes'
+// buttons) in Chinese when the program speaks Chinese.
+void InstallProgramLanguage(const QString& programDir) {
+    InstallLanguage(LanguageFor(ReadLanguageSetting(programDir)), {QStringLiteral("qtbase_zh_CN"), QStringLiteral("qtwebengine_zh_CN")});
 }
 
 } // namespace
 
 CVantrelDlg::CVantrelDlg(Options options) : QDialog(nullptr), m_options(std::move(options)) {
-    InstallChineseTranslations();
     setFont(DialogFont());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -107,9 +96,12 @@ void CVantrelDlg::JoinStartupThread() {
 }
 
 void CVantrelDlg::Initialise() {
+    const QString programDir = WithTrailingSlash(
+        m_options.programDir.isEmpty() ? QDir::currentPath() : QDir(m_options.programDir).absolutePath());
+    InstallProgramLanguage(programDir);
     CreateMenus();
     setWindowIcon(QIcon(QStringLiteral(":/vantrel/icon.png")));
-    setWindowTitle(kProductTitle);
+    setWindowTitle(ProductTitle());
     CreateControls();
     ConnectControls();
     SetControlText(ctl::StartupNotice, Deciphered(stored::kStartupNoticeText));
@@ -119,8 +111,6 @@ void CVantrelDlg::Initialise() {
     if (!clipboard.isEmpty())
         m_addressBox->setEditText(clipboard);
 
-    const QString programDir = WithTrailingSlash(
-        m_options.programDir.isEmpty() ? QDir::currentPath() : QDir(m_options.programDir).absolutePath());
     m_state.ProgramDir = programDir;
     const QString documents = m_options.documentsDir.isEmpty()
                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -212,10 +202,10 @@ void CVantrelDlg::CreateMenus() {
     }
     // The system menu: Alt+Space or a right click on the window's surface.
     m_systemMenu = new QMenu(this);
-    m_systemMenu->addAction(QStringLiteral("最小化"), this, &QWidget::showMinimized);
-    m_systemMenu->addAction(QStringLiteral("关闭"), this, &QWidget::close);
+    m_systemMenu->addAction(Ui::tr("最小化"), this, &QWidget::showMinimized);
+    m_systemMenu->addAction(Ui::tr("关闭"), this, &QWidget::close);
     m_systemMenu->addSeparator();
-    QAction* about = m_systemMenu->addAction(QStringLiteral("关于"), this, &CVantrelDlg::ShowAbout);
+    QAction* about = m_systemMenu->addAction(Ui::tr("关于"), this, &CVantrelDlg::ShowAbout);
     about->setData(cmd::About);
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(shortcut, &QShortcut::activated, this, [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
@@ -265,6 +255,9 @@ void CVantrelDlg::OnMenuCommand(int commandId) {
     case cmd::PagePause:
         OnPagePause();
         break;
+    case cmd::Language:
+        OnLanguage();
+        break;
     default:
         OnLoginCommand(commandId);
         break;
@@ -289,10 +282,10 @@ void CVantrelDlg::closeEvent(QCloseEvent* event) {
     // Work is not lost by a key: while a list fetch or a download runs, closing asks first.
     const bool fetching = m_state.ListFetchState != 0, downloading = m_state.DownloadState != 0;
     if (fetching || downloading) {
-        const QString question = fetching ? QStringLiteral("正在获取相册列表，确定退出吗？") : QStringLiteral("正在下载，确定退出吗？");
+        const QString question = fetching ? Ui::tr("正在获取相册列表，确定退出吗？") : Ui::tr("正在下载，确定退出吗？");
         const bool yes = m_options.answerMessage
                              ? m_options.answerMessage(question) == MessageAnswer::Yes
-                             : QMessageBox::question(this, kProductTitle, question, QMessageBox::Yes | QMessageBox::No,
+                             : QMessageBox::question(this, ProductTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                                      QMessageBox::No) == QMessageBox::Yes;
         if (!yes) {
             event->ignore();

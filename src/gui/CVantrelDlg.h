@@ -160,6 +160,7 @@ private:
     void OnFilter();
     void OnDownloadSettings();
     void OnPagePause();
+    void OnLanguage();
     void OnFileNameSettings();
     void LoadSettings();
     void ShowSplash();

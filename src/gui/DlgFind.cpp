@@ -3,6 +3,7 @@
 #include "CMyGridCtrl.h"
 #include "DialogUnits.h"
 #include "albums/GridSearch.h"
+#include "text/Translate.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ CDlgFind::CDlgFind(QWidget* owner, bool findMode)
     const DialogUnits du = DialogUnits::FromFont(font());
     setFixedSize(du.x(130), du.y(71));
     setStyleSheet(QStringLiteral("CDlgFind { border: 1px solid palette(dark); }"));
-    auto* title = new QLabel(QStringLiteral("相册搜索"), this);
+    auto* title = new QLabel(Ui::tr("相册搜索"), this);
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(du.rect(1, 1, 116, 10));
     title->setAttribute(Qt::WA_TransparentForMouseEvents); // part of the surface that drags
@@ -25,23 +26,23 @@ CDlgFind::CDlgFind(QWidget* owner, bool findMode)
     close->setObjectName(QStringLiteral("1699"));
     close->setGeometry(du.rect(119, 0, 11, 10));
     close->setAutoDefault(false);
-    auto* label = new QLabel(QStringLiteral("关键字:"), this);
+    auto* label = new QLabel(Ui::tr("关键字:"), this);
     label->setGeometry(du.rect(1, 16, 29, 9));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_keyword = new QLineEdit(this);
     m_keyword->setObjectName(QStringLiteral("1639"));
     m_keyword->setGeometry(du.rect(34, 15, 83, 14));
-    m_matchCase = new QCheckBox(QStringLiteral("区分大小写"), this);
+    m_matchCase = new QCheckBox(Ui::tr("区分大小写"), this);
     m_matchCase->setObjectName(QStringLiteral("1033"));
     m_matchCase->setGeometry(du.rect(3, 34, 60, 11));
-    m_wholeCell = new QCheckBox(QStringLiteral("全字匹配"), this);
+    m_wholeCell = new QCheckBox(Ui::tr("全字匹配"), this);
     m_wholeCell->setObjectName(QStringLiteral("1034"));
     m_wholeCell->setGeometry(du.rect(77, 33, 50, 11));
-    m_previous = new QPushButton(QStringLiteral("上一个"), this);
+    m_previous = new QPushButton(Ui::tr("上一个"), this);
     m_previous->setObjectName(QStringLiteral("1701"));
     m_previous->setGeometry(du.rect(4, 50, 41, 17));
     m_previous->setAutoDefault(false);
-    m_next = new QPushButton(QStringLiteral("下一个"), this);
+    m_next = new QPushButton(Ui::tr("下一个"), this);
     m_next->setObjectName(QStringLiteral("1006"));
     m_next->setGeometry(du.rect(75, 50, 41, 17));
     m_next->setDefault(true);
@@ -49,7 +50,7 @@ CDlgFind::CDlgFind(QWidget* owner, bool findMode)
     connect(m_previous, &QPushButton::clicked, this, &CDlgFind::FindPrevious);
     connect(m_next, &QPushButton::clicked, this, &CDlgFind::FindNext);
     SetFindMode(findMode);
-    ShowMessage = [this](const QString& text) { QMessageBox::information(this, QStringLiteral("相册搜索"), text); };
+    ShowMessage = [this](const QString& text) { QMessageBox::information(this, Ui::tr("相册搜索"), text); };
 }
 
 void CDlgFind::SetFindMode(bool findMode) {
@@ -57,7 +58,7 @@ void CDlgFind::SetFindMode(bool findMode) {
     m_matchCase->setVisible(findMode);
     m_wholeCell->setVisible(findMode);
     m_previous->setVisible(findMode);
-    m_next->setText(findMode ? QStringLiteral("下一个") : QStringLiteral("筛选"));
+    m_next->setText(findMode ? Ui::tr("下一个") : Ui::tr("筛选"));
 }
 
 void CDlgFind::FindNext() {
@@ -78,7 +79,7 @@ void CDlgFind::Search(bool forward) {
         return;
     const QString keyword = m_keyword->text().trimmed();
     if (keyword.isEmpty()) {
-        ShowMessage(QStringLiteral("关键字不能为空"));
+        ShowMessage(Ui::tr("关键字不能为空"));
         return;
     }
     const QList<QStringList> rows = Grid->RowTexts(0);

@@ -8,6 +8,7 @@
 #include "http/CookieJar.h"
 #include "settings/ProgramIni.h"
 #include "WindowFrame.h"
+#include "text/Translate.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -27,24 +28,24 @@ constexpr double kMostOfTheScreen = 0.9;
 
 CDlgWebOpen::CDlgWebOpen(const QString& address, QWidget* parent, const QString& programDir)
     : QDialog(parent), m_programDir(programDir) {
-    setWindowTitle(QStringLiteral("登录成功后手动关闭对话框"));
+    setWindowTitle(Ui::tr("登录成功后手动关闭对话框"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());
     const DialogUnits du = DialogUnits::FromFont(font());
-    auto* label = new QLabel(QStringLiteral("网址："), this);
+    auto* label = new QLabel(Ui::tr("网址："), this);
     label->setGeometry(du.rect(2, 4, 24, 9));
     m_address = new QLineEdit(this);
     m_address->setObjectName(QStringLiteral("1001"));
     m_address->setGeometry(du.rect(27, 2, 410, 12));
-    m_open = new QPushButton(QStringLiteral("打开"), this);
+    m_open = new QPushButton(Ui::tr("打开"), this);
     m_open->setObjectName(QStringLiteral("1026"));
     m_open->setDefault(true);
     m_open->setGeometry(du.rect(438, 1, 32, 14));
     // The way back, visible even where no title bar is: 完成 closes the window as its close button does.
-    m_hint = new QLabel(QStringLiteral("登录或完成验证后，点击“完成”继续"), this);
+    m_hint = new QLabel(Ui::tr("登录或完成验证后，点击“完成”继续"), this);
     m_hint->setGeometry(du.rect(2, 18, 400, 12));
-    m_done = new QPushButton(QStringLiteral("完成"), this);
+    m_done = new QPushButton(Ui::tr("完成"), this);
     m_done->setObjectName(QStringLiteral("done"));
     m_done->setAutoDefault(false);
     m_done->setGeometry(du.rect(438, 17, 32, 14));

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "text/Translate.h"
+
 #include <QString>
 
 // The window caption and the about box's frame.
-inline const QString kProductTitle = QStringLiteral("Vantrel 图片批量下载");
+inline QString ProductTitle() {
+    return Ui::tr("Vantrel 图片批量下载");
+}

@@ -21,6 +21,7 @@
 #include "session/ControlIds.h"
 #include "sites/NoticeComponent.h"
 #include "text/StoredTexts.h"
+#include "text/Translate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,8 +113,7 @@ void CVantrelDlg::UpdatePassProgress() {
         const int ended = tally.albumsDone + tally.albumsFailed; // the stopped ones did not end
         m_passProgress->setRange(0, tally.albumsPicked);
         m_passProgress->setValue(std::min(ended, tally.albumsPicked));
-        m_passProgress->setFormat(QStringLiteral("已完成") + QString::number(tally.albumsDone) + u'/' +
-                                  QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
+        m_passProgress->setFormat(Ui::tr("已完成%1/%2个图集").arg(QString::number(tally.albumsDone), QString::number(tally.albumsPicked)));
         m_passProgress->show();
         FitStatusLine();
         return;
@@ -125,14 +125,13 @@ void CVantrelDlg::UpdatePassProgress() {
     const int found = std::max(done, tally.picturesFound);
     m_passProgress->setRange(0, std::max(1, found));
     m_passProgress->setValue(done);
-    m_passProgress->setFormat(QStringLiteral("第") + QString::number(std::max(1, tally.albumNumber)) + u'/' +
-                              QString::number(tally.albumsPicked) + QStringLiteral("个图集"));
+    m_passProgress->setFormat(Ui::tr("第%1/%2个图集").arg(QString::number(std::max(1, tally.albumNumber)), QString::number(tally.albumsPicked)));
     m_passProgress->show();
     FitStatusLine();
 }
 
 void CVantrelDlg::OnSetPath() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("请选择文件保存目录："),
+    const QString folder = QFileDialog::getExistingDirectory(this, Ui::tr("请选择文件保存目录："),
                                                              m_savePathBox->currentText());
     if (folder.isEmpty())
         return;
@@ -232,11 +231,30 @@ void CVantrelDlg::OnLoginCommand(int commandId) {
     SaveCookieJar();
 }
 
+void CVantrelDlg::OnLanguage() {
+    // Each choice names itself in its own language.
+    const QString setting = ReadLanguageSetting(m_state.ProgramDir);
+    const QStringList choices = {QStringLiteral("中文"), QStringLiteral("English"), Ui::tr("跟随系统")};
+    const QStringList values = {QStringLiteral("zh"), QStringLiteral("en"), QString()};
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("语言 / Language"), Ui::tr("界面语言(下次启动时生效)："),
+                                                 choices, int(values.indexOf(setting)), false, &ok);
+    if (!ok)
+        return;
+    const QString value = values.value(choices.indexOf(chosen));
+    if (!WriteLanguageSetting(m_state.ProgramDir, value)) {
+        MessageBox(Ui::tr("无法保存设置文件 vantrel.ini"), QString(), MessageButtons::Ok);
+        return;
+    }
+    if (value != setting)
+        MessageBox(Ui::tr("界面语言将在下次启动程序时改变。"), QString(), MessageButtons::Ok);
+}
+
 void CVantrelDlg::OnPagePause() {
     bool ok = false;
-    const int seconds = QInputDialog::getInt(this, QStringLiteral("页面间隔"),
-                                             QStringLiteral("读取两个页面之间暂停的秒数(0-60，每次随机增减一半)："),
+    const int seconds = QInputDialog::getInt(this, Ui::tr("页面间隔"),
+                                             Ui::tr("读取两个页面之间暂停的秒数(0-60，每次随机增减一半)："),
                                              ReadPagePause(m_state.ProgramDir), 0, kMostPagePauseSeconds, 1, &ok);
     if (ok && !WritePagePause(m_state.ProgramDir, seconds))
-        MessageBox(QStringLiteral("无法保存设置文件 vantrel.ini"), QString(), MessageButtons::Ok);
+        MessageBox(Ui::tr("无法保存设置文件 vantrel.ini"), QString(), MessageButtons::Ok);
 }

@@ -3,6 +3,7 @@
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
 #include "DialogUnits.h"
+#include "text/Translate.h"
 #include "LinkLabel.h"
 #include "session/ControlIds.h"
 
@@ -23,38 +24,38 @@ enum class Kind { Static, DropList, HistoryBox, DefaultButton, Button, GroupBox,
 struct ControlSpec {
     int id; // -1: a label without id
     Kind kind;
-    const char16_t* text;
+    const char* text; // translated when shown
     int x, y, width, height;
 };
 
 // In template order. The first ones lie on top, as the dialog manager stacks them: the notice 1013
 // covers the two status lines until a list fetch hides it.
 constexpr ControlSpec kControls[] = {
-    {ctl::StartupNotice, Kind::Static, u"", 7, 1, 381, 16},
-    {ctl::StatusLine, Kind::Static, u"state1", 12, 1, 99, 11},
-    {ctl::ProgressLine, Kind::Static, u"state2", 119, 1, 189, 11},
-    {ctl::SiteSelector, Kind::DropList, u"", 7, 20, 70, 400},
-    {ctl::SubSiteBox, Kind::DropList, u"", 79, 20, 53, 200},
-    {ctl::AddressBox, Kind::HistoryBox, u"", 134, 20, 252, 162},
-    {ctl::GetAlbumsButton, Kind::DefaultButton, u"获取相册", 389, 19, 36, 13},
-    {ctl::DownloadButton, Kind::Button, u"下载", 430, 19, 36, 13},
-    {-1, Kind::Static, u"保存路径:", 7, 40, 31, 10},
-    {ctl::SavePathBox, Kind::HistoryBox, u"", 40, 38, 346, 151},
-    {ctl::SetPathButton, Kind::Button, u"设置", 389, 38, 36, 13},
-    {ctl::OpenPathButton, Kind::Button, u"打开", 430, 38, 36, 13},
-    {ctl::AlbumFrame, Kind::GroupBox, u"相册列表", 3, 52, 465, 246},
-    {ctl::ExportLink, Kind::Link, u"<a>导出</a>", 316, 53, 21, 8},
-    {ctl::FilterLink, Kind::Link, u"<a>筛选</a>", 346, 53, 21, 8},
-    {ctl::FindLink, Kind::Link, u"<a>查找</a>", 376, 53, 21, 8},
-    {ctl::ThumbnailBox, Kind::CheckBox, u"预览图", 402, 53, 32, 10},
-    {ctl::SelectAllBox, Kind::CheckBox, u"全选", 441, 53, 23, 10},
-    {ctl::GoodReviewLink, Kind::Link, u"<a>好评</a>", 223, 53, 21, 8},
-    {ctl::GoodReviewLink2, Kind::Link, u"<a>好评</a>", 246, 53, 21, 8},
-    {ctl::DiscoveryOrderLink, Kind::Link, u"<a>好评</a>", 269, 53, 21, 8},
-    {ctl::AlbumGrid, Kind::Grid, u"", 6, 64, 459, 231},
-    {ctl::NoticeLine, Kind::Static, u"", 4, 301, 265, 8},
-    {ctl::UpdateLink, Kind::Link, u"<a>程序有更新</a>", 273, 300, 35, 9},
-    {ctl::MakerLink, Kind::Link, u"<a>联系作者：vantrel.example</a>", 315, 300, 152, 9},
+    {ctl::StartupNotice, Kind::Static, "", 7, 1, 381, 16},
+    {ctl::StatusLine, Kind::Static, "state1", 12, 1, 99, 11},
+    {ctl::ProgressLine, Kind::Static, "state2", 119, 1, 189, 11},
+    {ctl::SiteSelector, Kind::DropList, "", 7, 20, 70, 400},
+    {ctl::SubSiteBox, Kind::DropList, "", 79, 20, 53, 200},
+    {ctl::AddressBox, Kind::HistoryBox, "", 134, 20, 252, 162},
+    {ctl::GetAlbumsButton, Kind::DefaultButton, QT_TRANSLATE_NOOP("Vantrel", "获取相册"), 389, 19, 36, 13},
+    {ctl::DownloadButton, Kind::Button, QT_TRANSLATE_NOOP("Vantrel", "下载"), 430, 19, 36, 13},
+    {-1, Kind::Static, QT_TRANSLATE_NOOP("Vantrel", "保存路径:"), 7, 40, 31, 10},
+    {ctl::SavePathBox, Kind::HistoryBox, "", 40, 38, 346, 151},
+    {ctl::SetPathButton, Kind::Button, QT_TRANSLATE_NOOP("Vantrel", "设置"), 389, 38, 36, 13},
+    {ctl::OpenPathButton, Kind::Button, QT_TRANSLATE_NOOP("Vantrel", "打开"), 430, 38, 36, 13},
+    {ctl::AlbumFrame, Kind::GroupBox, QT_TRANSLATE_NOOP("Vantrel", "相册列表"), 3, 52, 465, 246},
+    {ctl::ExportLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>导出</a>"), 316, 53, 21, 8},
+    {ctl::FilterLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>筛选</a>"), 346, 53, 21, 8},
+    {ctl::FindLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>查找</a>"), 376, 53, 21, 8},
+    {ctl::ThumbnailBox, Kind::CheckBox, QT_TRANSLATE_NOOP("Vantrel", "预览图"), 402, 53, 32, 10},
+    {ctl::SelectAllBox, Kind::CheckBox, QT_TRANSLATE_NOOP("Vantrel", "全选"), 441, 53, 23, 10},
+    {ctl::GoodReviewLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>好评</a>"), 223, 53, 21, 8},
+    {ctl::GoodReviewLink2, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>好评</a>"), 246, 53, 21, 8},
+    {ctl::DiscoveryOrderLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>好评</a>"), 269, 53, 21, 8},
+    {ctl::AlbumGrid, Kind::Grid, "", 6, 64, 459, 231},
+    {ctl::NoticeLine, Kind::Static, "", 4, 301, 265, 8},
+    {ctl::UpdateLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>程序有更新</a>"), 273, 300, 35, 9},
+    {ctl::MakerLink, Kind::Link, QT_TRANSLATE_NOOP("Vantrel", "<a>联系作者：vantrel.example</a>"), 315, 300, 152, 9},
 };
 
 // Drop-down boxes take the height of their edit field; the rest of their rectangle is the list.
@@ -77,7 +78,7 @@ void CVantrelDlg::CreateControls() {
 
     QList<QWidget*> created;
     for (const ControlSpec& spec : kControls) {
-        const QString text = QString::fromUtf16(spec.text);
+        const QString text = Ui::tr(spec.text);
         QRect rect = du.rect(spec.x, spec.y, spec.width, spec.height);
         QWidget* widget = nullptr;
         switch (spec.kind) {

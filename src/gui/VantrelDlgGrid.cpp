@@ -9,6 +9,7 @@
 #include "albums/AlbumRows.h"
 #include "text/WholeFile.h"
 #include "session/ControlIds.h"
+#include "text/Translate.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,10 +27,10 @@ void CVantrelDlg::SetupAlbumGrid() {
     } else {
         m_grid->SetupGrid(1, 6, 1, true);
         // Column 4 shows the sales every list page gives (销量).
-        const char16_t* headers[] = {u"序号", u"名称", u"数量", u"备注", u"销量", u""};
+        const char* headers[] = {QT_TRANSLATE_NOOP("Vantrel", "序号"), QT_TRANSLATE_NOOP("Vantrel", "名称"), QT_TRANSLATE_NOOP("Vantrel", "数量"), QT_TRANSLATE_NOOP("Vantrel", "备注"), QT_TRANSLATE_NOOP("Vantrel", "销量"), ""};
         const int widths[] = {50, 515, 50, 100, 60, 0};
         for (int c = 0; c < 6; ++c) {
-            m_grid->SetHeaderText(c, QString::fromUtf16(headers[c]));
+            m_grid->SetHeaderText(c, Ui::tr(headers[c]));
             m_grid->setColumnWidth(c, widths[c]);
             m_grid->setColumnHidden(c, widths[c] == 0);
         }
@@ -154,7 +155,7 @@ void CVantrelDlg::StartGridRefill() {
 void CVantrelDlg::OnThumbnailBox(bool ticked) {
     auto* box = static_cast<QCheckBox*>(m_controls[ctl::ThumbnailBox]);
     if (m_state.ThumbState != 0) {
-        if (MessageBox(QStringLiteral("模式转换未完成,是否中断?"), QStringLiteral("提示"), MessageButtons::YesNo) ==
+        if (MessageBox(Ui::tr("模式转换未完成,是否中断?"), Ui::tr("提示"), MessageButtons::YesNo) ==
             MessageAnswer::Yes)
             m_state.ThumbState = 2;
         const QSignalBlocker quiet(box);
@@ -210,10 +211,9 @@ void CVantrelDlg::UpdateAlbumCaption() {
     const int shown = int(m_grid->AlbumsInOrder().size());
     const int tickedCount = int(TickedAlbums().size());
     const int total = m_state.Albums.size();
-    const QString ticked = QStringLiteral("已选") + QString::number(tickedCount) + QStringLiteral("个)");
-    const QString caption = shown < total ? QStringLiteral("相册列表(显示") + QString::number(shown) + QStringLiteral("个/共") +
-                                                QString::number(total) + QStringLiteral("个，") + ticked
-                                          : QStringLiteral("相册列表(共") + QString::number(total) + QStringLiteral("个，") + ticked;
+    const QString caption =
+        shown < total ? Ui::tr("相册列表(显示%1个/共%2个，已选%3个)").arg(QString::number(shown), QString::number(total), QString::number(tickedCount))
+                      : Ui::tr("相册列表(共%1个，已选%2个)").arg(QString::number(total), QString::number(tickedCount));
     static_cast<QGroupBox*>(m_controls[ctl::AlbumFrame])->setTitle(caption);
 }
 
@@ -238,10 +238,10 @@ void CVantrelDlg::OnSortLink(int linkId) {
     if (linkId == ctl::GoodReviewLink) {
         auto* link = static_cast<LinkLabel*>(m_controls[ctl::GoodReviewLink]);
         if (link->Markup().contains(QStringLiteral("↑"))) {
-            link->SetMarkup(QStringLiteral("<a>好评↓</a>"));
+            link->SetMarkup(Ui::tr("<a>好评↓</a>"));
             m_state.Albums.SortByGoodReviewsAscending();
         } else {
-            link->SetMarkup(QStringLiteral("<a>好评↑</a>"));
+            link->SetMarkup(Ui::tr("<a>好评↑</a>"));
             m_state.Albums.SortByGoodReviewsDescending();
         }
     } else {
@@ -261,7 +261,7 @@ void CVantrelDlg::OnExportCsv() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("导出后，自行调整列宽(*.csv)"));
+    dialog.setNameFilter(Ui::tr("导出后，自行调整列宽(*.csv)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 
 #include "PageRenderer.h"
+#include "text/Translate.h"
 #include <QThread>
 #include <QUrl>
 
@@ -30,8 +31,9 @@
 void CVantrelDlg::SetControlText(int id, const QString& text) {
     RunOnUi([this, id, text] {
         if (id == ctl::AlbumFrame) {
-            // Once a list is there, the caption counts what is shown and ticked.
-            m_captionCounts = text.startsWith(QStringLiteral("相册列表(共"));
+            // Once a list is there (the caption is no longer the plain one), it counts what is shown
+            // and ticked.
+            m_captionCounts = !text.isEmpty() && text != Ui::tr("相册列表");
             if (m_captionCounts) {
                 UpdateAlbumCaption();
                 return;
@@ -139,7 +141,7 @@ void CVantrelDlg::AddRecentEntry(int boxId, const QString& entry) {
 }
 
 MessageAnswer CVantrelDlg::MessageBox(const QString& text, const QString& caption, MessageButtons buttons) {
-    return CallOnUi<MessageAnswer>([this, text, caption = caption.isEmpty() ? kProductTitle : caption, buttons] {
+    return CallOnUi<MessageAnswer>([this, text, caption = caption.isEmpty() ? ProductTitle() : caption, buttons] {
         if (m_options.answerMessage)
             return m_options.answerMessage(text);
         if (buttons == MessageButtons::YesNo) {
@@ -157,7 +159,7 @@ bool CVantrelDlg::SignInAfterBlock(BlockKind, const QString& message, const QStr
         if (m_options.answerMessage) {
             if (m_options.answerMessage(message) != MessageAnswer::Yes)
                 return false;
-        } else if (QMessageBox::question(this, kProductTitle, message, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        } else if (QMessageBox::question(this, ProductTitle(), message, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
             return false;
         }
         // The page the site sent, in the login browser; the blocked page is fetched again once it closes.
@@ -198,7 +200,7 @@ void CVantrelDlg::OpenAlbumPage(const QString& address) {
     if (opened)
         return;
     // No browser, or an address no browser should get: shown, to be copied.
-    QMessageBox box(QMessageBox::Information, kProductTitle, QStringLiteral("无法在浏览器中打开这个地址，可以复制后自行打开：\n") + address,
+    QMessageBox box(QMessageBox::Information, ProductTitle(), Ui::tr("无法在浏览器中打开这个地址，可以复制后自行打开：\n") + address,
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -246,7 +246,7 @@ TEST(ItemPictures, StripPricesAndStops) {
     c = Collect(state, port, OnePage(Gbk(QStringLiteral("<ul id=\"J_UlThumb\"><img src=\"//a/1.jpg\"></ul>"))), false);
     EXPECT_TRUE(c.names.isEmpty()); // no description host: not an item page we know
     ASSERT_EQ(port.messages.size(), 1);
-    EXPECT_EQ(port.messages[0].text, QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote);
+    EXPECT_EQ(port.messages[0].text, QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + PersonalDataNote());
 }
 
 TEST(ItemPictures, OfferNumbersSkipNonHttpPieces) {

@@ -264,7 +264,7 @@ TEST_F(ListFetch, DiagnosticFilesAndMessages) {
     ParseShopList(QStringLiteral("http://x.taobao.com/?search=y"), bad);
     EXPECT_EQ(state.Albums.size(), 1); // the album before the bad link stays
     ASSERT_EQ(port.messages.size(), 1);
-    EXPECT_EQ(port.messages[0].text, QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote);
+    EXPECT_EQ(port.messages[0].text, QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + PersonalDataNote());
     EXPECT_TRUE(QFile::exists(dir.path("log.err")));
 }
 

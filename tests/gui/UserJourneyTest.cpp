@@ -551,7 +551,7 @@ private slots:
         expected.sort();
         QCOMPARE(AlbumFolders(SavePath()), expected);
         QCOMPARE(m_answerer->texts,
-                 QStringList({QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote}));
+                 QStringList({QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + PersonalDataNote()}));
         Screenshot(QStringLiteral("journey-select-all"));
     }
 

@@ -22,7 +22,7 @@ _vantrel_cli() {
             local keys="min-kb= max-kb= threads= timeout= prefix= suffix= replace= replacement= folder-prefix=
                 folder-suffix= name-source= folder-source= flags= fix-format= fix-order= name-file=
                 thunder-list-only= open-folder= main-pictures-only= skip-downloaded= large-pictures=
-                description-pictures-only= render-pages= sku-pictures= main-video= kind-folders= jpeg-pictures= wait="
+                description-pictures-only= render-pages= sku-pictures= main-video= kind-folders= jpeg-pictures= wait= language="
             compopt -o nospace 2>/dev/null
             COMPREPLY=($(compgen -W "$keys $common" -- "$cur")) ;;
     esac

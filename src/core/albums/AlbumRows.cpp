@@ -1,6 +1,7 @@
 #include "AlbumRows.h"
 
 #include "text/StringCtrl.h"
+#include "text/Translate.h"
 
 std::optional<AlbumCells> PrepareAlbumRow(AlbumList& albums, int index, const QString& filter) {
     ST_PERLISTRECORD album;
@@ -15,18 +16,18 @@ std::optional<AlbumCells> PrepareAlbumRow(AlbumList& albums, int index, const QS
 }
 
 QString PictureCountText(int count) {
-    return count == -1 ? QStringLiteral("未知") : QString::asprintf("%4u", unsigned(count));
+    return count == -1 ? Ui::tr("未知") : QString::asprintf("%4u", unsigned(count));
 }
 
 QString RemarkText(int remark) {
     if (remark < 0)
         return QString::asprintf("%08u", unsigned(remark) & 0x7FFFFFFFu);
     if (remark & 1)
-        return QStringLiteral("加密相册");
+        return Ui::tr("加密相册");
     if (remark & 2)
-        return QStringLiteral("私密相册");
+        return Ui::tr("私密相册");
     if (remark & 4)
-        return QStringLiteral("好友可见");
+        return Ui::tr("好友可见");
     return QString();
 }
 

@@ -6,6 +6,7 @@
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
+#include "text/Translate.h"
 
 void PressDownload(VantrelState& state, WindowPort& port, const std::function<bool()>& startThread) {
     if (state.DownloadState != 0) {
@@ -15,7 +16,7 @@ void PressDownload(VantrelState& state, WindowPort& port, const std::function<bo
     state.DownloadState = 1;
     RememberSavePath(state, port, port.ControlText(ctl::SavePathBox).trimmed());
     if (!startThread()) {
-        port.MessageBox(QStringLiteral("无法创建下载线程，请关闭一些程序后再试。"), QString(), MessageButtons::Ok);
+        port.MessageBox(Ui::tr("无法创建下载线程，请关闭一些程序后再试。"), QString(), MessageButtons::Ok);
         state.DownloadState = 0;
     }
 }

@@ -14,6 +14,7 @@
 #include "text/FileNames.h"
 #include "text/StoredTexts.h"
 #include "text/StringCtrl.h"
+#include "text/Translate.h"
 
 #include <QUrl>
 
@@ -117,7 +118,7 @@ QString RedirectTarget(const QString& asked, const ST_HTTPRESPONSE& response) {
 // nothing is fetched there and the message names it. Empty then, and when it leads nowhere.
 QString FollowShortLink(const PageFetcher& fetch, WindowPort& port, const QString& address) {
     const auto ledElsewhere = [&port](const QString& where) {
-        port.MessageBox(QStringLiteral("这个短链接没有指向淘宝、天猫或1688的页面：") + where, QString(), MessageButtons::Ok);
+        port.MessageBox(Ui::tr("这个短链接没有指向淘宝、天猫或1688的页面：") + where, QString(), MessageButtons::Ok);
         return QString();
     };
     QString current = address;
@@ -308,14 +309,13 @@ void FetchAlbumList(VantrelState& state, WindowPort& port, const PageFetcher& fe
     }
     port.RefreshAlbumGrid();
     const int count = state.Albums.size();
-    port.SetControlText(ctl::AlbumFrame, QStringLiteral("相册列表(共%1个)").arg(count));
-    const QString counted = QString::number(count) + QStringLiteral("个");
+    port.SetControlText(ctl::AlbumFrame, Ui::tr("相册列表(共%1个)").arg(count));
     if (state.Report->EndedByBlock())
-        port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表已中断(网站要求登录或安全验证)，共") + counted);
+        port.SetControlText(ctl::StatusLine, Ui::tr("获取相册列表已中断(网站要求登录或安全验证)，共%1个").arg(count));
     else if (state.ListFetchState == 2)
-        port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表已终止，共") + counted);
+        port.SetControlText(ctl::StatusLine, Ui::tr("获取相册列表已终止，共%1个").arg(count));
     else
-        port.SetControlText(ctl::StatusLine, QStringLiteral("获取相册列表完成，共") + counted);
+        port.SetControlText(ctl::StatusLine, Ui::tr("获取相册列表完成，共%1个").arg(count));
     LeaveFetchingState(state, port);
     if (count >= 1)
         RememberAddress(state, port);

@@ -1,31 +1,32 @@
 #include "RunMessages.h"
 
 #include "session/RunReport.h"
+#include "text/Translate.h"
 
 QString NoNetworkMessage(const QString& address) {
-    return QStringLiteral("无法连接到网站，请检查网络连接和代理设置后再试。\n") + address;
+    return Ui::tr("无法连接到网站，请检查网络连接和代理设置后再试。\n") + address;
 }
 
 QString CertificateMessage(const QString& address) {
-    return QStringLiteral("无法建立安全连接(证书无效)：") + address;
+    return Ui::tr("无法建立安全连接(证书无效)：") + address;
 }
 
 QString NotMarketplaceMessage() {
-    return QStringLiteral("这不是淘宝、天猫或1688的地址。本程序读取淘宝、天猫和1688的店铺、搜索、分类、宝贝和货源地址。");
+    return Ui::tr("这不是淘宝、天猫或1688的地址。本程序读取淘宝、天猫和1688的店铺、搜索、分类、宝贝和货源地址。");
 }
 
 QString TooLargePageMessage(const QString& address) {
-    return QStringLiteral("页面过大(超过64MB)，已放弃读取：\n") + address;
+    return Ui::tr("页面过大(超过64MB)，已放弃读取：\n") + address;
 }
 
 QString GoneItemsMessage(const QStringList& addresses) {
-    return QStringLiteral("宝贝不存在或已下架：\n") + addresses.join(u'\n');
+    return Ui::tr("宝贝不存在或已下架：\n") + addresses.join(u'\n');
 }
 
 QString BlockedElsewhereMessage(bool signIn, const QString& address) {
-    return (signIn ? QStringLiteral("网站要求登录。") : QStringLiteral("网站要求通过安全验证(滑块验证)。")) +
-           QStringLiteral("请在 vantrel 的登录窗口中打开 ") + address +
-           (signIn ? QStringLiteral(" 登录后再试。") : QStringLiteral(" 完成验证后再试。"));
+    if (signIn)
+        return Ui::tr("网站要求登录。请在 vantrel 的登录窗口中打开 %1 登录后再试。").arg(address);
+    return Ui::tr("网站要求通过安全验证(滑块验证)。请在 vantrel 的登录窗口中打开 %1 完成验证后再试。").arg(address);
 }
 
 int ExitStatusOf(const RunReport& report, bool found, int failedPictures, bool stopped) {
@@ -48,8 +49,8 @@ QStringList EndNotes(const RunReport& report) {
     QStringList notes;
     const QString certificate = report.CertificateFailureAddress();
     for (const QString& address : report.FailedPages())
-        notes << (address == certificate ? CertificateMessage(address) : QStringLiteral("未能读取：") + address);
+        notes << (address == certificate ? CertificateMessage(address) : Ui::tr("未能读取：") + address);
     if (!report.GoneItems().isEmpty())
-        notes << QStringLiteral("已下架：") + report.GoneItems().join(QStringLiteral("、"));
+        notes << Ui::tr("已下架：") + report.GoneItems().join(ListSeparator());
     return notes;
 }

@@ -1,4 +1,5 @@
 #include "SettingsDialogs.h"
+#include "text/Translate.h"
 
 namespace {
 uint16_t Sixteen(const QString& text) {
@@ -43,11 +44,11 @@ SaveSetInput SaveSetToInput(const ST_SAVESET& slot) {
 }
 
 QString NamingHelpText() {
-    return QStringLiteral("前后缀就是在图片原来的文件名前后加上设置的字符，例如图片原名为 主图_1.jpg，"
+    return Ui::tr("前后缀就是在图片原来的文件名前后加上设置的字符，例如图片原名为 主图_1.jpg，"
                           "前缀为空、后缀为 _com 时，保存的文件名为 主图_1_com.jpg\n\n") +
-           QStringLiteral("同样的例子，前缀再设为 www_ 时，保存的文件名为 www_主图_1_com.jpg\n\n") +
-           QStringLiteral("相册名那里前后缀一样\n同时，支持转义字符，当前后缀中含有转义字符时，程序会将转义字符转换为转义字符所表示的字符串\n") +
-           QStringLiteral("转义字符如下（问号为英文的问号，相册名的转义字符只支持?1,?3,?9）：\n") +
-           QStringLiteral("?1:相册名称\n?2:图片在相册中的序号\n?3:相册在列表中的序号(格式为：1,2,3...)\n?4:未定义\n?5:未定义\n"
+           Ui::tr("同样的例子，前缀再设为 www_ 时，保存的文件名为 www_主图_1_com.jpg\n\n") +
+           Ui::tr("相册名那里前后缀一样\n同时，支持转义字符，当前后缀中含有转义字符时，程序会将转义字符转换为转义字符所表示的字符串\n") +
+           Ui::tr("转义字符如下（问号为英文的问号，相册名的转义字符只支持?1,?3,?9）：\n") +
+           Ui::tr("?1:相册名称\n?2:图片在相册中的序号\n?3:相册在列表中的序号(格式为：1,2,3...)\n?4:未定义\n?5:未定义\n"
                           "?6:选中的相册数\n?7:总共的相册数(选中的+未选中的)\n?9:相册在列表中的序号(格式为：0001,0002,0003...)");
 }

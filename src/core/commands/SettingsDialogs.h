@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/SoftData.h"
+#include "text/Translate.h"
 
 #include <QString>
 
@@ -21,7 +22,9 @@ struct SaveSetInput {
 };
 
 // The message of a folder source outside 0 and 1 (no radio of the group chosen).
-inline const QString kFolderSourceMessage = QStringLiteral("请输入一个介于 0 和 1 之间的整数。");
+inline QString FolderSourceMessage() {
+    return Ui::tr("请输入一个介于 0 和 1 之间的整数。");
+}
 
 // Stores the six texts (each cut to 38 characters) and the two sources. A file-name source outside 0
 // to 2 (no radio chosen, as for a byte of a hand-made file) keeps the slot's byte as it is; a folder

@@ -1,4 +1,5 @@
 #include "SettingsKeys.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool ApplySetting(ST_SOFTDATA& data, int site, const QString& assignment, QStrin
     ST_DOWNSET& down = data.downSets[site];
     ST_SAVESET& save = data.saveSets[site];
     const auto refuse = [&](const QString& range) {
-        *error = QStringLiteral("参数错误: %1=%2 (%3)").arg(key, value, range);
+        *error = Ui::tr("参数错误: %1=%2 (%3)").arg(key, value, range);
         return false;
     };
     long long number = 0;

@@ -7,9 +7,10 @@
 #include "sites/SiteTable.h"
 #include "text/StoredTexts.h"
 #include "text/StringCtrl.h"
+#include "text/Translate.h"
 
 QString VersionText(const QString& versionNumber) {
-    return QStringLiteral("版本号：%1").arg(versionNumber);
+    return Ui::tr("版本号：%1").arg(versionNumber);
 }
 
 bool CheckVersion(WindowPort& port, const NoticeData& notices, const std::function<void(int ms)>& sleep) {
@@ -17,7 +18,7 @@ bool CheckVersion(WindowPort& port, const NoticeData& notices, const std::functi
     CutBeforeMark(serverVersion, QStringLiteral("#"));
     if (serverVersion.compare(VersionText(kProgramVersionNumber), Qt::CaseSensitive) > 0) {
         port.ShowControl(ctl::UpdateLink, true);
-        port.MessageBox(Deciphered(stored::kUpdateMessage), QStringLiteral("提示"), MessageButtons::Ok);
+        port.MessageBox(Deciphered(stored::kUpdateMessage), Ui::tr("提示"), MessageButtons::Ok);
         port.OpenAddress(notices.updateAddress);
         sleep(3000);
         port.EndProgram(0);

@@ -7,6 +7,7 @@
 #include "text/FileNames.h"
 #include "text/PartFile.h"
 #include "text/StringCtrl.h"
+#include "text/Translate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +86,7 @@ bool RefuseLinkedFolder(DownloadContext& context, const QString& folder) {
     if (!QFileInfo(path).isSymLink())
         return false;
     context.state.DownloadJob.folderRefused = true;
-    context.port.MessageBox(QStringLiteral("图集文件夹是一个链接，不会写入其中：") + folder, QString(), MessageButtons::Ok);
+    context.port.MessageBox(Ui::tr("图集文件夹是一个链接，不会写入其中：") + folder, QString(), MessageButtons::Ok);
     return true;
 }
 
@@ -103,7 +104,7 @@ void MakeAlbumFolder(DownloadContext& context, const ST_SAVESET& naming, const E
     if (!folder.isEmpty() && RefuseLinkedFolder(context, job.folder))
         return;
     if (!QFileInfo(job.folder).isDir()) // its pictures will fail: say why, once for the album
-        context.port.MessageBox(QStringLiteral("无法创建图集文件夹：") + job.folder, QString(), MessageButtons::Ok);
+        context.port.MessageBox(Ui::tr("无法创建图集文件夹：") + job.folder, QString(), MessageButtons::Ok);
     RemoveStalePartFiles(job.folder); // what a killed run left half-written
     SetFileTimes(job.folder, NowSeconds());
     context.state.JobFolder.Set(job.folder);
@@ -196,7 +197,7 @@ void AddPicture(DownloadContext& context, const QString& address, const QString&
     job.headers.append(headers);
     job.kinds.append(kind);
     if (context.showCollecting)
-        context.port.SetControlText(ctl::ProgressLine, QStringLiteral("已获取到%1张图片信息").arg(job.count()));
+        context.port.SetControlText(ctl::ProgressLine, Ui::tr("已获取到%1张图片信息").arg(job.count()));
     if (naming.wFlags & SAVE_NAME_FILE)
         AppendNameLine(job.folder, album.strName, nameText, job.count());
 }

@@ -10,6 +10,7 @@
 #include "session/WindowStates.h"
 #include "settings/ProgramIni.h"
 #include "text/StoredTexts.h"
+#include "text/Translate.h"
 
 #include <QDir>
 
@@ -114,8 +115,8 @@ QString AlbumBase(const ST_PERLISTRECORD& album, const QString& saveRoot, const 
 QString SavedText(const DownloadTallySnapshot& tally) {
     const QString pictures = QString::number(tally.saved - tally.videos);
     if (tally.videos == 0)
-        return pictures + QStringLiteral("张");
-    return pictures + QStringLiteral("张图片、") + QString::number(tally.videos) + QStringLiteral("个视频");
+        return Ui::tr("%1张").arg(pictures);
+    return Ui::tr("%1张图片、%2个视频").arg(pictures, QString::number(tally.videos));
 }
 
 // The pass's end in the status line; the albums not complete and the items gone in the progress line.
@@ -124,25 +125,25 @@ void ReportPassEnd(const VantrelState& state, WindowPort& port, bool stopped, co
     const QString saved = SavedText(tally);
     QString status;
     if (state.Report->EndedByBlock()) {
-        status = QStringLiteral("下载已中断(网站要求登录或安全验证)，已保存") + saved;
+        status = Ui::tr("下载已中断(网站要求登录或安全验证)，已保存%1").arg(saved);
     } else if (stopped) {
-        status = QStringLiteral("下载已终止，已保存") + saved;
+        status = Ui::tr("下载已终止，已保存%1").arg(saved);
     } else {
-        status = QStringLiteral("下载完毕，已保存") + saved;
+        status = Ui::tr("下载完毕，已保存%1").arg(saved);
         if (tally.failed > 0)
-            status += QStringLiteral("，失败") + QString::number(tally.failed) + QStringLiteral("张");
+            status += Ui::tr("，失败%1张").arg(tally.failed);
         const int pagesFailed = int(state.Report->FailedPages().size());
         if (pagesFailed > 0)
-            status += QStringLiteral("，") + QString::number(pagesFailed) + QStringLiteral("个页面无法读取");
+            status += Ui::tr("，%1个页面无法读取").arg(pagesFailed);
     }
     port.SetControlText(ctl::StatusLine, status);
     QStringList notes;
     const QStringList failedAlbums = state.Report->AlbumsWithFailures();
     if (!failedAlbums.isEmpty())
-        notes << QStringLiteral("有图片下载失败的图集：") + failedAlbums.join(QStringLiteral("、"));
+        notes << Ui::tr("有图片下载失败的图集：") + failedAlbums.join(ListSeparator());
     if (!goneAlbums.isEmpty())
-        notes << QStringLiteral("已下架：") + goneAlbums.join(QStringLiteral("、"));
-    port.SetControlText(ctl::ProgressLine, notes.join(QStringLiteral("；")));
+        notes << Ui::tr("已下架：") + goneAlbums.join(ListSeparator());
+    port.SetControlText(ctl::ProgressLine, notes.join(Ui::tr("；")));
 }
 
 } // namespace
@@ -162,7 +163,7 @@ int DownloadPass(DownloadContext& context) {
     }
     QString base = port.ControlText(ctl::SavePathBox).trimmed();
     if (base.isEmpty()) {
-        port.MessageBox(QStringLiteral("请先设置保存路径"), QString(), MessageButtons::Ok);
+        port.MessageBox(Ui::tr("请先设置保存路径"), QString(), MessageButtons::Ok);
         state.DownloadState = 0;
         return 0;
     }
@@ -171,7 +172,7 @@ int DownloadPass(DownloadContext& context) {
     const QString saveRoot = base;
     base += listFolder + listSubFolder;
     if (!CreateFolderTree(base, port)) {
-        port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
+        port.MessageBox(Ui::tr("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
         state.Report->SavePathFailed();
         state.DownloadState = 0;
         return 0;
@@ -203,7 +204,7 @@ int DownloadPass(DownloadContext& context) {
         const ST_PERLISTRECORD album = state.Albums.at(picked[k]);
         QString albumBase = AlbumBase(album, saveRoot, base);
         if (albumBase != base && !CreateFolderTree(albumBase, port)) {
-            port.MessageBox(QStringLiteral("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
+            port.MessageBox(Ui::tr("请检测设置的保存路径是否有误"), QString(), MessageButtons::Ok);
             state.Report->SavePathFailed();
             continue;
         }
@@ -246,7 +247,7 @@ int DownloadPass(DownloadContext& context) {
             continue;
         }
         if (context.showCollecting)
-            port.SetControlText(ctl::ProgressLine, QStringLiteral("已开始下载图片"));
+            port.SetControlText(ctl::ProgressLine, Ui::tr("已开始下载图片"));
         state.WorkersRunning = 1;
         if (pictureSlots.Add(job, album.strName, k + 1, AlbumEnding(state, album.strName, pagesMissing, albumBase)))
             pictureSlots.WaitForRoom(); // the next album is collected once this one has no picture left to start

@@ -7,9 +7,15 @@
 
 namespace {
 
+// The mark of a kind's line in the history file, the same in every interface language (the kind
+// folders are named in the user's): "SKU", "视频".
+QString KindMark(PictureKind kind) {
+    return kind == PictureKind::Video ? QStringLiteral("视频") : QStringLiteral("SKU");
+}
+
 // The kind's line of the history file: "SKU<TAB>address", "视频<TAB>address".
 QString KindLine(PictureKind kind, const QString& address) {
-    return KindFolder(kind) + u'\t' + address;
+    return KindMark(kind) + u'\t' + address;
 }
 
 } // namespace
@@ -24,7 +30,7 @@ QMap<int, QString> ReadHistoryByKind(const QString& folder) {
         QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2).split(u'\n');
     first.insert(int(PictureKind::Main), lines.value(0));
     for (PictureKind kind : {PictureKind::Option, PictureKind::Video}) {
-        const QString mark = KindFolder(kind) + u'\t';
+        const QString mark = KindMark(kind) + u'\t';
         for (qsizetype i = 1; i < lines.size(); ++i) {
             if (lines[i].startsWith(mark)) {
                 first.insert(int(kind), lines[i].mid(mark.size()));

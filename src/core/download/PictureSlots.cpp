@@ -3,6 +3,7 @@
 #include "session/ControlIds.h"
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
+#include "text/Translate.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -252,7 +253,7 @@ void PictureSlots::ShowStatus(int number) {
         return;
     m_statusShown = number;
     m_state.Tally->BeginAlbum(number);
-    m_port.SetControlText(ctl::StatusLine, QStringLiteral("正在下载第%1/%2个图集").arg(QString::number(number), QString::number(m_albumsPicked)));
+    m_port.SetControlText(ctl::StatusLine, Ui::tr("正在下载第%1/%2个图集").arg(QString::number(number), QString::number(m_albumsPicked)));
 }
 
 bool PictureSlots::BeginCollecting(int number) {
@@ -333,7 +334,7 @@ void PictureSlots::Coordinate() {
             shownFinished = -1;
         }
         if (finished != shownFinished) {
-            m_port.SetControlText(ctl::ProgressLine, QStringLiteral("已下载%1/%2......").arg(QString::number(finished), QString::number(album->count)));
+            m_port.SetControlText(ctl::ProgressLine, Ui::tr("已下载%1/%2......").arg(QString::number(finished), QString::number(album->count)));
             m_state.Tally->AlbumProgress(finished);
             shownFinished = finished;
         }
@@ -346,7 +347,7 @@ void PictureSlots::Coordinate() {
             failed = album.failed;
         }
         if (failed > 0)
-            m_port.SetControlText(ctl::ProgressLine, QStringLiteral("已下载%1/%2，失败%3张")
+            m_port.SetControlText(ctl::ProgressLine, Ui::tr("已下载%1/%2，失败%3张")
                                                          .arg(QString::number(album.count - failed), QString::number(album.count),
                                                               QString::number(failed)));
     };

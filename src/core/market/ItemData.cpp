@@ -4,6 +4,7 @@
 #include "LaterLayouts.h"
 #include "ListReaders.h"
 #include "text/PageJson.h"
+#include "text/Translate.h"
 
 #include <QRegularExpression>
 
@@ -125,7 +126,7 @@ QList<ItemOption> OfferOptionBlocks(const QString& page) {
         const QString name = Text(JsonAttribute(tag, QStringLiteral("data-unit-config")).value(QStringLiteral("name")));
         const QString picture = Text(JsonAttribute(tag, QStringLiteral("data-imgs")).value(QStringLiteral("original")));
         if (!picture.isEmpty())
-            options << ItemOption{propOfValue.value(name, defaultProp.isEmpty() ? QStringLiteral("规格") : defaultProp), name, picture};
+            options << ItemOption{propOfValue.value(name, defaultProp.isEmpty() ? Ui::tr("规格") : defaultProp), name, picture};
     }
     return options;
 }

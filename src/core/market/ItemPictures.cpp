@@ -8,10 +8,13 @@
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
 #include "text/StringCtrl.h"
+#include "text/Translate.h"
 
 namespace {
 
-const QString kLayoutMessage = QStringLiteral("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote;
+QString LayoutMessage() {
+    return Ui::tr("获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改") + PersonalDataNote();
+}
 
 bool Stopped(const ListContext& context) {
     const uint8_t state = context.state.DownloadState;
@@ -36,7 +39,7 @@ void ReportLayout(ListContext& context, const QString& page, int albumIndex) {
         const ListContext where{*state, *port};
         state->Report->UnknownLayout();
         WriteDiagnosticFile(where, QStringLiteral("log.err"), page);
-        port->MessageBox(kLayoutMessage, QString(), MessageButtons::Ok);
+        port->MessageBox(LayoutMessage(), QString(), MessageButtons::Ok);
     });
 }
 
@@ -97,7 +100,7 @@ void AddDescriptionList(ListContext& context, const QStringList& pictures, const
         return;
     int n = 0;
     for (const QString& picture : pictures) {
-        sink(picture, prefix + QStringLiteral("描述_") + QString::number(++n), QString(), PictureKind::Description);
+        sink(picture, prefix + Ui::tr("描述_") + QString::number(++n), QString(), PictureKind::Description);
         if (Stopped(context))
             return;
     }
@@ -138,7 +141,7 @@ bool AddOptionsAndVideo(ListContext& context, const QList<ItemOption>& options, 
         }
     }
     if ((flags & SAVE_MAIN_VIDEO) && !video.isEmpty()) {
-        sink(video, kVideoNameText, QString(), PictureKind::Video);
+        sink(video, VideoNameText(), QString(), PictureKind::Video);
         if (Stopped(context))
             return false;
     }
@@ -150,7 +153,7 @@ bool AddOptionsAndVideo(ListContext& context, const QList<ItemOption>& options, 
 void AddReadPage(ListContext& context, const ItemPage& read, const QString& prefix, const ItemPictureSink& sink) {
     if (!(Flags(context) & SAVE_DESCRIPTION_PICTURES_ONLY)) {
         for (qsizetype n = 0; n < read.mainPictures.size(); ++n) {
-            sink(read.mainPictures[n], prefix + QStringLiteral("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
+            sink(read.mainPictures[n], prefix + Ui::tr("主图_") + QString::number(n + 1), QString(), PictureKind::Main);
             if (Stopped(context))
                 return;
         }
@@ -178,8 +181,8 @@ QString PricePrefix(const QString& priceText, bool priceInName, int priceAdjust)
     if (!priceInName || priceText.isEmpty())
         return QString();
     if (priceAdjust == 0)
-        return QStringLiteral("价格%1元_").arg(priceText);
-    return QStringLiteral("价格%1元_").arg(LeadingNumber(priceText) + priceAdjust, 0, 'f', 2);
+        return Ui::tr("价格%1元_").arg(priceText);
+    return Ui::tr("价格%1元_").arg(LeadingNumber(priceText) + priceAdjust, 0, 'f', 2);
 }
 
 void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink& sink) {
@@ -239,7 +242,7 @@ void GetItemPictures(ListContext& context, int albumIndex, const ItemPictureSink
             const qsizetype underscore = address.lastIndexOf(u'_');
             if (underscore >= 0)
                 address.truncate(underscore); // "a.jpg_60x60.jpg": the strip's small size dropped
-            sink(WithScheme(address), prefix + QStringLiteral("主图_") + QString::number(n), QString(), PictureKind::Main);
+            sink(WithScheme(address), prefix + Ui::tr("主图_") + QString::number(n), QString(), PictureKind::Main);
             if (Stopped(context))
                 return;
         }
@@ -284,7 +287,7 @@ void GetOfferPictures(ListContext& context, int albumIndex, const ItemPictureSin
             const QString address = pieces[n].left(std::max<qsizetype>(pieces[n].indexOf(u'"'), 0));
             if (!address.contains(QStringLiteral("http://")))
                 continue; // its number is used up all the same
-            sink(address, QStringLiteral("主图_%1").arg(n), QString(), PictureKind::Main);
+            sink(address, Ui::tr("主图_%1").arg(n), QString(), PictureKind::Main);
             if (Stopped(context))
                 return;
         }

@@ -5,6 +5,7 @@
 #include "session/VantrelState.h"
 #include "session/WindowPort.h"
 #include "text/FileNames.h"
+#include "text/Translate.h"
 
 #include <QSet>
 
@@ -68,7 +69,7 @@ bool IsShopHome(const QUrl& url) {
 void ReportUnknownListPage(ListContext& context, const QString& page) {
     context.state.Report->UnknownLayout();
     WriteDiagnosticFile(context, QStringLiteral("log.err"), page);
-    context.port.MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote, QString(),
+    context.port.MessageBox(Ui::tr("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + PersonalDataNote(), QString(),
                             MessageButtons::Ok);
 }
 

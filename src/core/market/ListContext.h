@@ -4,6 +4,7 @@
 
 #include "http/URLSource2.h"
 #include "session/RunReport.h"
+#include "text/Translate.h"
 
 #include <QString>
 
@@ -74,7 +75,9 @@ constexpr int kLaterPageDecoding = DECODE_GUNZIP | DECODE_AUTOUTF8;
 bool AddAndShowAlbum(ListContext& context, const ST_PERLISTRECORD& album);
 
 // What the messages that ask for "log.err" add: the file may hold the user's own data.
-inline const QString kPersonalDataNote = QStringLiteral("\n(该文件可能含有您的个人信息，例如登录名和收货地址，请先查看后再发送)");
+inline QString PersonalDataNote() {
+    return Ui::tr("\n(该文件可能含有您的个人信息，例如登录名和收货地址，请先查看后再发送)");
+}
 
 // The most of a page a diagnostic file keeps.
 constexpr int kMostDiagnosticBytes = 1024 * 1024;

@@ -8,6 +8,7 @@
 #include "session/WindowPort.h"
 #include "text/FileNames.h"
 #include "text/StringCtrl.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void WalkList(const QString& listTemplate, ListContext& context, FirstListPage& 
                 WriteDiagnosticFile(context, QStringLiteral("log.err"), whole.isEmpty() ? page : whole);
                 WindowPort* port = &context.port;
                 ReportOrHold(context, [port] {
-                    port->MessageBox(QStringLiteral("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + kPersonalDataNote,
+                    port->MessageBox(Ui::tr("获取信息出错,请将程序目录下的log.err文件发给作者,以便修改") + PersonalDataNote(),
                                      QString(), MessageButtons::Ok);
                 });
                 return;

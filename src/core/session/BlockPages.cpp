@@ -1,6 +1,7 @@
 #include "BlockPages.h"
 
 #include "VantrelState.h"
+#include "text/Translate.h"
 
 #include <QUrl>
 
@@ -26,8 +27,8 @@ bool HasSliderMarks(const QString& text) {
 
 QString BlockMessage(BlockKind kind) {
     if (kind == BlockKind::SignIn)
-        return QStringLiteral("网站要求登录后才能继续读取。是否打开登录窗口？登录后关闭该窗口，程序会从中断处继续。");
-    return QStringLiteral("网站要求通过安全验证(滑块验证)后才能继续读取。是否打开登录窗口完成验证？完成后关闭该窗口，程序会从中断处继续。");
+        return Ui::tr("网站要求登录后才能继续读取。是否打开登录窗口？登录后关闭该窗口，程序会从中断处继续。");
+    return Ui::tr("网站要求通过安全验证(滑块验证)后才能继续读取。是否打开登录窗口完成验证？完成后关闭该窗口，程序会从中断处继续。");
 }
 
 

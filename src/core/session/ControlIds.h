@@ -66,5 +66,6 @@ constexpr int SkuPictures = 32822; // 辅助功能: option pictures
 constexpr int MainVideo = 32823;   // 辅助功能: the main video
 constexpr int KindFolders = 32824; // 辅助功能: a sub-folder for each kind of picture
 constexpr int JpegPictures = 32825; // 辅助功能: HEIC and AVIF pictures converted to JPEG
+constexpr int Language = 32826;     // 帮助: the interface language, from the next start
 constexpr int LoginHupu = 32815;
 } // namespace cmd

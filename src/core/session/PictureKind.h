@@ -2,6 +2,8 @@
 // its description, and its main video.
 #pragma once
 
+#include "text/Translate.h"
+
 #include <QString>
 
 enum class PictureKind { Main, Option, Description, Video };
@@ -10,13 +12,13 @@ enum class PictureKind { Main, Option, Description, Video };
 inline QString KindFolder(PictureKind kind) {
     switch (kind) {
     case PictureKind::Option:
-        return QStringLiteral("SKU");
+        return Ui::tr("SKU");
     case PictureKind::Description:
-        return QStringLiteral("详情");
+        return Ui::tr("详情");
     case PictureKind::Video:
-        return QStringLiteral("视频");
+        return Ui::tr("视频");
     default:
-        return QStringLiteral("主图");
+        return Ui::tr("主图");
     }
 }
 
@@ -24,7 +26,9 @@ inline QString KindFolder(PictureKind kind) {
 inline QString OptionNameText(const QString& prop, const QString& value) {
     return prop.trimmed() + u'_' + value.trimmed();
 }
-inline const QString kVideoNameText = QStringLiteral("主图视频");
+inline QString VideoNameText() {
+    return Ui::tr("主图视频");
+}
 
 // The history sequence a kind belongs to: main and description pictures are one.
 inline PictureKind HistoryKind(PictureKind kind) {

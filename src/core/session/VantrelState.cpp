@@ -3,6 +3,7 @@
 #include "settings/ProgramIni.h"
 
 #include "text/WholeFile.h"
+#include "text/Translate.h"
 
 #include <QFile>
 
@@ -43,9 +44,9 @@ bool SettingsStore::LoadLocked() {
         if (state == SoftDataFile::Damaged) {
             // Kept for the user, never read again; the defaults are saved in its place.
             const QString kept = KeepAside(path);
-            m_note = QStringLiteral("设置文件已损坏，已改用默认设置。原文件已保存为：") + (kept.isEmpty() ? path : kept);
+            m_note = Ui::tr("设置文件已损坏，已改用默认设置。原文件已保存为：") + (kept.isEmpty() ? path : kept);
         } else if (m_refused) {
-            m_note = QStringLiteral("设置文件不是普通文件，已改用默认设置，设置不会保存：") + path;
+            m_note = Ui::tr("设置文件不是普通文件，已改用默认设置，设置不会保存：") + path;
         }
     }
     if (state != SoftDataFile::Refused)

@@ -2,6 +2,7 @@
 
 #include "IniText.h"
 #include "text/WholeFile.h"
+#include "text/Translate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ struct IniKey {
 const IniKey kPagePauseKey{QStringLiteral("Pages"), QStringLiteral("PauseSeconds")};
 const IniKey kWindowGeometryKey{QStringLiteral("Window"), QStringLiteral("Geometry")};
 const IniKey kLoginBrowserKey{QStringLiteral("LoginBrowser"), QStringLiteral("Geometry")};
+const IniKey kLanguageKey{QStringLiteral("Interface"), QStringLiteral("Language")};
 
 enum class IniFile { Missing, Usable, TooLarge, NotRegular };
 
@@ -62,11 +64,11 @@ QString CheckProgramIni(const QString& programDir) {
     case IniFile::TooLarge: {
         const QString kept = KeepAside(path);
         if (kept.isEmpty())
-            return QStringLiteral("设置文件已损坏(过大)，已改用默认设置：") + path;
-        return QStringLiteral("设置文件已损坏(过大)，已改用默认设置。原文件已保存为：") + kept;
+            return Ui::tr("设置文件已损坏(过大)，已改用默认设置：") + path;
+        return Ui::tr("设置文件已损坏(过大)，已改用默认设置。原文件已保存为：") + kept;
     }
     case IniFile::NotRegular:
-        return QStringLiteral("设置文件不是普通文件，已改用默认设置，设置不会保存：") + path;
+        return Ui::tr("设置文件不是普通文件，已改用默认设置，设置不会保存：") + path;
     default:
         return QString();
     }
@@ -109,6 +111,20 @@ QByteArray ReadWindowGeometry(const QString& programDir) {
         return saved.toByteArray(); // as QSettings wrote it before ("@ByteArray(…)")
     const auto decoded = QByteArray::fromBase64Encoding(saved.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? *decoded : QByteArray();
+}
+
+QString ReadLanguageSetting(const QString& programDir) {
+    if (!Readable(programDir + kFileName))
+        return QString();
+    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
+    const QString language = ini.value(kLanguageKey.path()).toString().trimmed().toLower();
+    return language == u"zh" || language == u"en" ? language : QString();
+}
+
+bool WriteLanguageSetting(const QString& programDir, const QString& language) {
+    if (!language.isEmpty() && language != u"zh" && language != u"en")
+        return false;
+    return SetIniValue(programDir, kLanguageKey, language.toLatin1());
 }
 
 void WriteWindowGeometry(const QString& programDir, const QByteArray& geometry) {

@@ -1,5 +1,5 @@
 // The program's own additions to its settings, in "vantrel.ini" beside soft.dat (soft.dat keeps its
-// layout): the pause between page fetches. Any thread.
+// layout): the pause between page fetches, the interface language, window sizes. Any thread.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +23,11 @@ bool WritePagePause(const QString& programDir, int seconds);
 // The login browser's size (empty when none saved).
 QSize ReadLoginBrowserSize(const QString& programDir);
 void WriteLoginBrowserSize(const QString& programDir, const QSize& size);
+
+// The interface language chosen: "zh", "en", or empty (the locale decides).
+QString ReadLanguageSetting(const QString& programDir);
+// Stores "zh", "en" or an empty text; false for anything else or when the file cannot be written.
+bool WriteLanguageSetting(const QString& programDir, const QString& language);
 
 // The window's size and place as the window program saved them (empty when none).
 QByteArray ReadWindowGeometry(const QString& programDir);

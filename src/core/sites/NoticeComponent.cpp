@@ -1,16 +1,17 @@
 #include "NoticeComponent.h"
+#include "text/Translate.h"
 
 NoticeData FetchNoticeData() {
     NoticeData data;
     data.siteNames = {
-        QStringLiteral("QQ相册"),   QStringLiteral("百度相册"),   QStringLiteral("网易相册"),
-        QStringLiteral("人人相册"), QStringLiteral("新浪微博"),   QStringLiteral("56相册"),
-        QStringLiteral("POCO相册"), QStringLiteral("又拍相册"),   QStringLiteral("51相册"),
-        QStringLiteral("中关村在线"), QStringLiteral("电脑之家"), QStringLiteral("淘宝/天猫/1688"),
-        QStringLiteral("美空"),     QStringLiteral("宝宝树"),     QStringLiteral("太平洋电脑"),
-        QStringLiteral("虎扑"),     QStringLiteral("京东"),       QStringLiteral("Instagram"),
-        QStringLiteral("花瓣"),     QStringLiteral("乐乎"),       QStringLiteral("Topit"),
-        QStringLiteral("其它1"),    QStringLiteral("其它2"),      QStringLiteral("其它3"),
+        Ui::tr("QQ相册"),   Ui::tr("百度相册"),   Ui::tr("网易相册"),
+        Ui::tr("人人相册"), Ui::tr("新浪微博"),   Ui::tr("56相册"),
+        Ui::tr("POCO相册"), Ui::tr("又拍相册"),   Ui::tr("51相册"),
+        Ui::tr("中关村在线"), Ui::tr("电脑之家"), Ui::tr("淘宝/天猫/1688"),
+        Ui::tr("美空"),     Ui::tr("宝宝树"),     Ui::tr("太平洋电脑"),
+        Ui::tr("虎扑"),     Ui::tr("京东"),       QStringLiteral("Instagram"),
+        Ui::tr("花瓣"),     Ui::tr("乐乎"),       QStringLiteral("Topit"),
+        Ui::tr("其它1"),    Ui::tr("其它2"),      Ui::tr("其它3"),
     };
     data.newestVersion = kProgramVersionNumber;
     data.updateAddress = QStringLiteral("https://vantrel.example/download/");

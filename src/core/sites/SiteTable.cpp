@@ -1,4 +1,5 @@
 #include "SiteTable.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int ClassifyQqSubSite(const QString& address) {
 }
 
 QStringList QqSubSiteNames() {
-    return {QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")};
+    return {Ui::tr("QQ空间相册"), Ui::tr("QQ群相册"), Ui::tr("腾讯微博相册")};
 }
 
 QString LoginPageAddress(int commandId, const QString& addressBoxText, int qqSubSite) {

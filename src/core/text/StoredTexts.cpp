@@ -1,13 +1,19 @@
 #include "StoredTexts.h"
 
 #include "StringCtrl.h"
+#include "Translate.h"
 
 const QString kCipherKey = QStringLiteral(
     "春风拂过江南的小镇，细雨落在青石板路上，行人撑着油纸伞慢慢走过古老的石桥，河边的柳树轻轻摇曳，"
     "远处传来悠扬的笛声，夕阳把整条老街染成了温暖的金色，真让人心旷神怡。");
 
 QString Deciphered(const QString& stored) {
-    return DecipherText(stored, kCipherKey);
+    // In the interface language: the stored texts' translations are kept beside the program's others,
+    // by their text with plain line ends (a translation file keeps no carriage returns).
+    const QString text = DecipherText(stored, kCipherKey);
+    const QString plain = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString shown = Ui::tr(plain.toUtf8().constData());
+    return shown == plain ? text : shown;
 }
 
 namespace stored {
