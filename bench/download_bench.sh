@@ -65,7 +65,8 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); pr
 start_nginx
 stop_nginx() { if [ -s "$work/nginx/nginx.pid" ]; then kill "$(cat "$work/nginx/nginx.pid")" 2> /dev/null || true; fi; }
 trap 'stop_nginx; stop_market; rm -rf "$work"' EXIT
-"$cli" settings threads=15 timeout=30 thunder-list-only=0 fix-order=0 fix-format=0 open-folder=0 skip-downloaded=0 > /dev/null
+"$cli" settings threads=15 timeout=30 thunder-list-only=0 fix-order=0 fix-format=0 open-folder=0 skip-downloaded=0 \
+  main-pictures-only=1 > /dev/null # the album has no description; nginx serves none
 
 printf '| album | vantrel-cli | curl --parallel | aria2c | vantrel / curl | vantrel peak memory | vantrel connections |\n'
 printf '|---|---|---|---|---|---|---|\n'

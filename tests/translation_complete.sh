@@ -16,8 +16,11 @@ untranslated() { # TS_FILE SOURCE_FOLDER...
   python3 - "$ts" <<'PY'
 import sys
 import xml.etree.ElementTree as ET
-missing = [m.findtext("source") for m in ET.parse(sys.argv[1]).iter("message")
-           if m.find("translation").get("type") == "unfinished" or not (m.findtext("translation") or "").strip()]
+def finished(translation):
+    forms = translation.findall("numerusform")
+    texts = [f.text or "" for f in forms] if forms else [translation.text or ""]
+    return translation.get("type") != "unfinished" and all(t.strip() for t in texts)
+missing = [m.findtext("source") for m in ET.parse(sys.argv[1]).iter("message") if not finished(m.find("translation"))]
 for source in missing:
     print("no English:", repr(source))
 sys.exit(1 if missing else 0)

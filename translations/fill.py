@@ -27,12 +27,22 @@ def fill_program():
     missing = []
     for message in tree.iter("message"):
         source = message.find("source").text or ""
+        comment = message.findtext("comment")
+        key = (source, comment) if comment else source  # a word with two meanings has a comment
         translation = message.find("translation")
-        if source in ENGLISH:
-            translation.text = ENGLISH[source]
+        if key in ENGLISH:
+            english = ENGLISH[key]
             translation.attrib.pop("type", None)
+            if isinstance(english, tuple):  # one, more
+                translation.text = None
+                for form in list(translation):
+                    translation.remove(form)
+                for text in english:
+                    ET.SubElement(translation, "numerusform").text = text
+            else:
+                translation.text = english
         else:
-            missing.append(source)
+            missing.append(key)
     write(tree, path)
     return missing
 

@@ -182,14 +182,6 @@ Both may contain escapes: the program replaces each escape with the text it stan
             <translation>Found %1 pictures</translation>
         </message>
         <message>
-            <source>%1张</source>
-            <translation>%1 pictures</translation>
-        </message>
-        <message>
-            <source>%1张图片、%2个视频</source>
-            <translation>%1 pictures and %2 videos</translation>
-        </message>
-        <message>
             <source>下载已中断(网站要求登录或安全验证)，已保存%1</source>
             <translation>Download interrupted (the site asks you to sign in or pass a check), saved %1</translation>
         </message>
@@ -204,10 +196,6 @@ Both may contain escapes: the program replaces each escape with the text it stan
         <message>
             <source>，失败%1张</source>
             <translation>, %1 failed</translation>
-        </message>
-        <message>
-            <source>，%1个页面无法读取</source>
-            <translation>, %1 pages could not be read</translation>
         </message>
         <message>
             <source>有图片下载失败的图集：</source>
@@ -888,6 +876,43 @@ Both may contain escapes: the program replaces each escape with the text it stan
         <message>
             <source>腾讯微博相册</source>
             <translation>Tencent Weibo albums</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n张</source>
+            <translation>
+                <numerusform>%n picture</numerusform>
+                <numerusform>%n pictures</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1、%2</source>
+            <translation>%1 and %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n张图片</source>
+            <translation>
+                <numerusform>%n picture</numerusform>
+                <numerusform>%n pictures</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n个视频</source>
+            <translation>
+                <numerusform>%n video</numerusform>
+                <numerusform>%n videos</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>，%n个页面无法读取</source>
+            <translation>
+                <numerusform>, %n page could not be read</numerusform>
+                <numerusform>, %n pages could not be read</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>设置</source>
+            <comment>choose the save folder</comment>
+            <translation>Browse…</translation>
         </message>
     </context>
 </TS>

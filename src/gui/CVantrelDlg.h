@@ -19,6 +19,7 @@
 #include <thread>
 
 class CComboBox2;
+struct DialogUnits;
 class CDlgFind;
 class CMyGridCtrl;
 class CSplashScreenEx;
@@ -126,6 +127,7 @@ private:
     void FitNameColumn();
     void FitStatusLine();
     void FitAddressBox();
+    void FitListHeaderRow(const DialogUnits& du);
     // Where an album's cell goes in the thumbnail view: the list's order when it was left.
     int ThumbnailPosition(int albumIndex) const;
     // A double-click's album page: an http or https address to the browser, any other (or no browser)

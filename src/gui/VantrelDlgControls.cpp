@@ -16,6 +16,8 @@
 
 #include "ElidedLabel.h"
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -61,6 +63,15 @@ constexpr ControlSpec kControls[] = {
 // Drop-down boxes take the height of their edit field; the rest of their rectangle is the list.
 constexpr int kComboFieldHeight = 12;
 
+// A control's place in the template, in pixels of this font.
+QRect TemplateRect(const DialogUnits& du, int id) {
+    for (const ControlSpec& spec : kControls) {
+        if (spec.id == id)
+            return du.rect(spec.x, spec.y, spec.width, spec.height);
+    }
+    return QRect();
+}
+
 } // namespace
 
 void CVantrelDlg::CreateControls() {
@@ -78,7 +89,8 @@ void CVantrelDlg::CreateControls() {
 
     QList<QWidget*> created;
     for (const ControlSpec& spec : kControls) {
-        const QString text = Ui::tr(spec.text);
+        // 设置 beside the save path chooses a folder; the same word elsewhere means the settings.
+        const QString text = spec.id == ctl::SetPathButton ? Ui::tr("设置", "choose the save folder") : Ui::tr(spec.text);
         QRect rect = du.rect(spec.x, spec.y, spec.width, spec.height);
         QWidget* widget = nullptr;
         switch (spec.kind) {
@@ -143,6 +155,7 @@ void CVantrelDlg::CreateControls() {
             widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         created.append(widget);
     }
+    FitListHeaderRow(du);
     // The first control of the template lies on top.
     for (auto it = created.rbegin(); it != created.rend(); ++it)
         (*it)->raise();
@@ -229,11 +242,39 @@ void CVantrelDlg::LayOutControls() {
     FitNameColumn();
 }
 
+void CVantrelDlg::FitListHeaderRow(const DialogUnits& du) {
+    // The links and check boxes above the list end where the template ends them; a text longer than
+    // its room there (another language or font) pushes the ones before it to the left, never over
+    // each other.
+    int right = TemplateRect(du, ctl::SelectAllBox).right();
+    for (int id : {ctl::SelectAllBox, ctl::ThumbnailBox, ctl::FindLink, ctl::FilterLink, ctl::ExportLink}) {
+        QWidget* control = m_controls.value(id);
+        if (!control || !m_designedRects.contains(control))
+            continue;
+        QRect rect = m_designedRects.value(control);
+        if (rect.right() > right)
+            rect.moveRight(right);
+        m_designedRects.insert(control, rect);
+        control->setGeometry(rect);
+        right = rect.left() - du.x(3);
+    }
+}
+
 void CVantrelDlg::FitAddressBox() {
-    // The address box follows the sub-site box: beside it, or widened over its place (no gap).
+    // The address box follows the sub-site box: beside it, or widened over its place (no gap). The
+    // site's name is shown whole: a longer one (another language) widens its box and moves the rest.
     QWidget* subSite = m_controls.value(ctl::SubSiteBox);
-    if (!subSite || !m_addressBox)
+    auto* site = qobject_cast<QComboBox*>(m_controls.value(ctl::SiteSelector));
+    if (!subSite || !m_addressBox || !site)
         return;
+    QStyleOptionComboBox option;
+    option.initFrom(site);
+    const QSize text(site->fontMetrics().horizontalAdvance(site->currentText()), site->height());
+    const int needed = site->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, site).width();
+    if (needed > site->width())
+        site->resize(needed, site->height());
+    const int gap = m_designedRects.value(subSite).x() - m_designedRects.value(site).right();
+    subSite->move(std::max(m_designedRects.value(subSite).x(), site->geometry().right() + gap), subSite->y());
     QRect address = m_addressBox->geometry();
     address.setLeft(subSite->isHidden() ? subSite->geometry().x() : subSite->geometry().x() + subSite->width() + 3);
     m_addressBox->setGeometry(address);

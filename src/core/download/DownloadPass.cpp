@@ -113,10 +113,10 @@ QString AlbumBase(const ST_PERLISTRECORD& album, const QString& saveRoot, const 
 
 // What was saved: "N张", or "N张图片、M个视频" when videos were saved too.
 QString SavedText(const DownloadTallySnapshot& tally) {
-    const QString pictures = QString::number(tally.saved - tally.videos);
+    const int pictures = tally.saved - tally.videos;
     if (tally.videos == 0)
-        return Ui::tr("%1张").arg(pictures);
-    return Ui::tr("%1张图片、%2个视频").arg(pictures, QString::number(tally.videos));
+        return Ui::tr("%n张", nullptr, pictures);
+    return Ui::tr("%1、%2").arg(Ui::tr("%n张图片", nullptr, pictures), Ui::tr("%n个视频", nullptr, tally.videos));
 }
 
 // The pass's end in the status line; the albums not complete and the items gone in the progress line.
@@ -134,7 +134,7 @@ void ReportPassEnd(const VantrelState& state, WindowPort& port, bool stopped, co
             status += Ui::tr("，失败%1张").arg(tally.failed);
         const int pagesFailed = int(state.Report->FailedPages().size());
         if (pagesFailed > 0)
-            status += Ui::tr("，%1个页面无法读取").arg(pagesFailed);
+            status += Ui::tr("，%n个页面无法读取", nullptr, pagesFailed);
     }
     port.SetControlText(ctl::StatusLine, status);
     QStringList notes;
