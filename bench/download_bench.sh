@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
+# On the disk, as this benchmark always measured (BENCH_TMPDIR=/dev/shm: on tmpfs).
+BENCH_TMPDIR=${BENCH_TMPDIR:-${TMPDIR:-/tmp}}
 source bench/market_env.sh
 cli=${VANTREL_CLI:-$cli} # another build of vantrel-cli, to compare
 command -v nginx > /dev/null || sudo_apt=1
@@ -92,4 +94,4 @@ for album in "300 150" "1000 20" "1 150"; do
   printf '| %s × %s KiB | %s s | %s s | %s s | %s | %s MiB | %s |\n' "$pictures" "$kib" "$mv" "$mc" "$ma" \
     "$(python3 -c "print(f'{$mv / $mc:.2f}')")" "$((peak / 1024))" "$conns"
 done
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs); $rounds rounds each"
+echo "machine: $(nproc) cores, work folder on $(df --output=fstype "$work" | tail -1), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs); $rounds rounds each"

@@ -8,7 +8,13 @@ cmake --preset release > /dev/null
 cmake --build --preset release -j2 --target vantrel-cli market-sim > /dev/null
 bin=$PWD/build/release
 cli=$bin/src/cli/vantrel-cli
-work=$(mktemp -d)
+# The work folder is on tmpfs where there is one (BENCH_TMPDIR to choose): on an ext4 without a
+# journal every new file's inode is searched past those deleted in the last minutes, and the rounds
+# delete thousands; that cost, the disk's and not the link's, fell more on the program that makes
+# more files (album folders, history files).
+bench_tmp=${BENCH_TMPDIR:-/dev/shm}
+[ -d "$bench_tmp" ] && [ -w "$bench_tmp" ] || bench_tmp=${TMPDIR:-/tmp}
+work=$(mktemp -d -p "$bench_tmp")
 # Never "kill 0": that would stop this whole process group.
 stop_market() { if [ -n "${sim:-}" ]; then kill "$sim" 2> /dev/null || true; fi; sim=; }
 trap 'stop_market; rm -rf "$work"' EXIT

@@ -95,5 +95,5 @@ for setting in "${links[@]}"; do
   printf '| %s ms, %s Mbit/s%s | %s s | %s s | %s s | %s | %s | %s MiB | %s |\n' "$rtt" "$mbit" "$at_site" "$mv" "$mc" "$floor" \
     "$(ratio "$mv" "$mc")" "$(ratio "$mv" "$floor")" "$((peak / 1024))" "$conns"
 done
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs); $rounds rounds each;" \
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs); work folder on $(df --output=fstype "$work" | tail -1); $rounds rounds each;" \
   "$albums albums × ($pictures + $description_pictures description) pictures × $kib KiB, list pages of $page_size, $threads threads"

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QScrollBar>
 #include "http/CookieJar.h"
 
@@ -727,6 +728,24 @@ private slots:
         const QRect bottomEdge(0, m_window->height() - 24, m_window->width(), 24);
         QTRY_VERIFY_WITH_TIMEOUT(ScreenShowsWindowAt(screen, inWindow) && ScreenShowsWindowAt(screen, bottomEdge), 5000);
         Screenshot(QStringLiteral("journey-page-pause-closed"));
+    }
+
+    // 帮助 → 语言 / Language: English chosen with the keyboard is saved for the next start, and the
+    // window says when it takes effect; this start stays Chinese.
+    void languageChoiceSavedForTheNextStart() {
+        QStringList choices;
+        input::WhenModalShows<QInputDialog>([&choices](QInputDialog* dialog) {
+            choices = dialog->comboBoxItems();
+            QCOMPARE(dialog->findChild<QComboBox*>(), QApplication::focusWidget()); // the choice has the keys
+            input::Key(dialog, Qt::Key_Up); // from 跟随系统 (nothing set) to English
+            QCOMPARE(dialog->textValue(), QStringLiteral("English"));
+            input::Click(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+        });
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<帮助>"), cmd::Language));
+        QTRY_COMPARE(ReadLanguageSetting(Dir() + u'/'), QStringLiteral("en"));
+        QCOMPARE(choices, QStringList({QStringLiteral("中文"), QStringLiteral("English"), QStringLiteral("跟随系统")}));
+        QTRY_COMPARE(m_answerer->texts, QStringList({QStringLiteral("界面语言将在下次启动程序时改变。")}));
+        QCOMPARE(m_window->ControlText(ctl::GetAlbumsButton), QStringLiteral("获取相册"));
     }
 
     // Every control a user can click gets the click wherever inside it the mouse is.
