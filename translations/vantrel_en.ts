@@ -385,15 +385,15 @@ Both may contain escapes: the program replaces each escape with the text it stan
         </message>
         <message>
             <source>超时(S, &gt;=10)：</source>
-            <translation>Timeout (s, 10 or more):</translation>
+            <translation>Timeout (s, ≥ 10):</translation>
         </message>
         <message>
             <source>图片最小值(K)：</source>
-            <translation>Smallest picture (KB):</translation>
+            <translation>Min. size (KB):</translation>
         </message>
         <message>
             <source>图片最大值(K)：</source>
-            <translation>Largest picture (KB):</translation>
+            <translation>Max. size (KB):</translation>
         </message>
         <message>
             <source>参数错误</source>

@@ -3,6 +3,7 @@
 #include "DialogUnits.h"
 #include "LinkLabel.h"
 #include "commands/SettingsDialogs.h"
+#include "settings/Language.h"
 #include "text/Translate.h"
 
 #include <QButtonGroup>
@@ -25,6 +26,15 @@ QLineEdit* LabelledEdit(QWidget* parent, const DialogUnits& du, const QString& l
     return edit;
 }
 
+// The units these dialogs are laid out in: English words take more room across than the Chinese
+// the template was drawn for, so in English the dialogs are wider by half.
+DialogUnits SettingsUnits(const QFont& font) {
+    DialogUnits du = DialogUnits::FromFont(font);
+    if (CurrentLanguage() == UiLanguage::English)
+        du.baseX = du.baseX * 3 / 2;
+    return du;
+}
+
 QPushButton* OkButton(QDialog* dialog, const DialogUnits& du, int x, int y) {
     auto* ok = new QPushButton(Ui::tr("确 定"), dialog);
     ok->setObjectName(QStringLiteral("1023"));
@@ -38,7 +48,7 @@ QPushButton* OkButton(QDialog* dialog, const DialogUnits& du, int x, int y) {
 CDlgDownSet::CDlgDownSet(const ST_DOWNSET& slot, QWidget* parent) : QDialog(parent), m_slot(slot) {
     setWindowTitle(Ui::tr("设置"));
     setFont(DialogFont(8));
-    const DialogUnits du = DialogUnits::FromFont(font());
+    const DialogUnits du = SettingsUnits(font());
     setFixedSize(du.x(196), du.y(137));
     auto* frame = new QGroupBox(Ui::tr("下载参数设置"), this);
     frame->setGeometry(du.rect(7, 7, 182, 100));
@@ -76,7 +86,7 @@ void CDlgDownSet::PressOk() {
 CDlgSaveSet::CDlgSaveSet(const ST_SAVESET& slot, QWidget* parent) : QDialog(parent), m_slot(slot) {
     setWindowTitle(Ui::tr("设置"));
     setFont(DialogFont(8));
-    const DialogUnits du = DialogUnits::FromFont(font());
+    const DialogUnits du = SettingsUnits(font());
     setFixedSize(du.x(265), du.y(154));
     const SaveSetInput values = SaveSetToInput(slot);
 

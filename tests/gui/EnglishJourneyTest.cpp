@@ -4,6 +4,7 @@
 
 #include "CMyGridCtrl.h"
 #include "CVantrelDlg.h"
+#include "DlgDownSet.h"
 #include "MarketSim.h"
 #include "TestWindow.h"
 #include "WebEngineTestMain.h"
@@ -187,6 +188,31 @@ private slots:
         QCOMPARE(m_window->ControlText(ctl::SetPathButton), QStringLiteral("Browse…"));
         QVERIFY2(WithHan(pickerTexts).isEmpty(), qPrintable(pickerTexts.join(u'|')));
         QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The settings dialogs in English: every label, button and caption shows its whole text.
+    void settingsDialogsShowTheirWholeEnglish() {
+        QStringList cut;
+        const auto look = [&cut](QDialog* dialog) {
+            for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+                const bool textual = qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget);
+                if (textual && widget->isVisible() && widget->sizeHint().width() > widget->width())
+                    cut << widget->property("text").toString();
+            }
+            if (auto* group = dialog->findChild<QGroupBox*>(); group && group->fontMetrics().horizontalAdvance(group->title()) > group->width())
+                cut << group->title();
+            cut << WithHan(ShownTexts(dialog));
+            if (const QByteArray dir = qgetenv("VANTREL_SCREENSHOTS"); !dir.isEmpty())
+                dialog->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/english-") + dialog->metaObject()->className() + QStringLiteral(".png"));
+            input::Key(dialog, Qt::Key_Escape);
+        };
+        input::WhenModalShows<CDlgDownSet>(look);
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<Settings>"), cmd::DownloadSettings));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        input::WhenModalShows<CDlgSaveSet>(look);
+        QVERIFY(input::ClickMenuItem(m_window->MenuBar(), QStringLiteral("<Settings>"), cmd::FileNameSettings));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
     }
 
     void downloadIntoEnglishKindFolders() {
