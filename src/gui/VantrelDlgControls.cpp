@@ -273,8 +273,9 @@ void CVantrelDlg::FitAddressBox() {
     const int needed = site->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, site).width();
     if (needed > site->width())
         site->resize(needed, site->height());
-    const int gap = m_designedRects.value(subSite).x() - m_designedRects.value(site).right();
-    subSite->move(std::max(m_designedRects.value(subSite).x(), site->geometry().right() + gap), subSite->y());
+    const QRect designedSubSite = m_designedRects.value(subSite);
+    const int gap = designedSubSite.x() - m_designedRects.value(site).right();
+    subSite->move(std::max(designedSubSite.x(), site->geometry().right() + gap), subSite->y());
     QRect address = m_addressBox->geometry();
     address.setLeft(subSite->isHidden() ? subSite->geometry().x() : subSite->geometry().x() + subSite->width() + 3);
     m_addressBox->setGeometry(address);

@@ -15,7 +15,7 @@ class RunPacer {
 public:
     // Pages at once without a pause (the album being collected and the pages read ahead): as many as
     // a browser opens to one site, enough to keep a shop's pages ahead of its pictures also where the
-    // site spends 150 ms on every page (with 4, such a shop took 1.35 x a curl pipeline; with 6, 1.05 x).
+    // site spends 150 ms on every page (with 4, such a shop took 1.35 x a curl pipeline; with 6, 1.04 x).
     static constexpr int kPagesAtOnce = 6;
     // The rank of a page of the album being collected: before every page read ahead.
     static constexpr int kCurrentAlbum = -1;

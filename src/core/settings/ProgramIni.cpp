@@ -35,9 +35,12 @@ IniFile IniFileAt(const QString& path) {
     return info.st_size > kMostIniBytes ? IniFile::TooLarge : IniFile::Usable;
 }
 
-// The keys are read only from a file that may be read whole.
-bool Readable(const QString& path) {
-    return IniFileAt(path) == IniFile::Usable;
+// A key's value, read only from a file that may be read whole (invalid when there is none).
+QVariant IniValue(const QString& programDir, const IniKey& key) {
+    const QString path = programDir + kFileName;
+    if (IniFileAt(path) != IniFile::Usable)
+        return QVariant();
+    return QSettings(path, QSettings::IniFormat).value(key.path());
 }
 
 // Sets one key of vantrel.ini: the file's text with the key's line set, written whole by the
@@ -75,11 +78,8 @@ QString CheckProgramIni(const QString& programDir) {
 }
 
 int ReadPagePause(const QString& programDir) {
-    if (!Readable(programDir + kFileName))
-        return 0;
-    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
     bool ok = false;
-    const int seconds = ini.value(kPagePauseKey.path(), 0).toInt(&ok);
+    const int seconds = IniValue(programDir, kPagePauseKey).toInt(&ok);
     return ok ? std::clamp(seconds, 0, kMostPagePauseSeconds) : 0;
 }
 
@@ -90,10 +90,7 @@ bool WritePagePause(const QString& programDir, int seconds) {
 }
 
 QSize ReadLoginBrowserSize(const QString& programDir) {
-    if (!Readable(programDir + kFileName))
-        return QSize();
-    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
-    const QSize size = ini.value(kLoginBrowserKey.path()).toSize();
+    const QSize size = IniValue(programDir, kLoginBrowserKey).toSize();
     return size.isValid() && size.width() < 100000 && size.height() < 100000 ? size : QSize();
 }
 
@@ -103,10 +100,7 @@ void WriteLoginBrowserSize(const QString& programDir, const QSize& size) {
 }
 
 QByteArray ReadWindowGeometry(const QString& programDir) {
-    if (!Readable(programDir + kFileName))
-        return QByteArray();
-    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
-    const QVariant saved = ini.value(kWindowGeometryKey.path());
+    const QVariant saved = IniValue(programDir, kWindowGeometryKey);
     if (saved.typeId() == QMetaType::QByteArray)
         return saved.toByteArray(); // as QSettings wrote it before ("@ByteArray(…)")
     const auto decoded = QByteArray::fromBase64Encoding(saved.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -114,10 +108,7 @@ QByteArray ReadWindowGeometry(const QString& programDir) {
 }
 
 QString ReadLanguageSetting(const QString& programDir) {
-    if (!Readable(programDir + kFileName))
-        return QString();
-    const QSettings ini(programDir + kFileName, QSettings::IniFormat);
-    const QString language = ini.value(kLanguageKey.path()).toString().trimmed().toLower();
+    const QString language = IniValue(programDir, kLanguageKey).toString().trimmed().toLower();
     return language == u"zh" || language == u"en" ? language : QString();
 }
 
